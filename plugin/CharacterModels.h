@@ -1,0 +1,171 @@
+#pragma once
+
+#include "plugin/EngineParams.h"
+#include "plugin/LevelDetector.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace comp::character
+{
+
+/** Maps a 0..100 position onto base * factor^fraction (the base alone below 0). */
+inline float timeOnRange (float base, float factor, float position) noexcept
+{
+    const float fraction = position * 0.01f;
+    if (fraction < 0.0f)
+        return base;
+    return base * std::pow (factor, std::min (1.0f, fraction));
+}
+
+/** The ballistics of the current character for one sub-block. */
+inline LevelDetector::BallisticsSpec ballisticsFor (const EngineParams& p) noexcept
+{
+    LevelDetector::BallisticsSpec spec;
+    spec.mode = p.mode;
+    spec.autoRelease = p.autoRelease;
+
+    switch (p.mode)
+    {
+        case mode::fet:
+            spec.attackSeconds = timeOnRange (0.00002f, 40.0f, p.attack);
+            spec.releaseSeconds = timeOnRange (0.05f, 22.0f, p.release);
+            if (p.fetRatio == fetRatioAll)
+            {
+                spec.attackSeconds *= 0.7f;
+                spec.releaseSeconds *= 0.6f;
+            }
+            break;
+        case mode::opto:
+            spec.attackSeconds = 0.01f;
+            spec.releaseSeconds = 0.06f;
+            break;
+        case mode::tube:
+            spec.attackSeconds = timeOnRange (0.0005f, 600.0f, p.attack);
+            spec.releaseSeconds = timeOnRange (0.005f, 2000.0f, p.release);
+            break;
+        case mode::clean:
+            spec.attackSeconds = timeOnRange (0.00002f, 15000.001f, p.attack);
+            spec.releaseSeconds = timeOnRange (0.005f, 800.0f, p.release);
+            break;
+        default:
+            spec.attackSeconds = 0.01f;
+            spec.releaseSeconds = 0.2f;
+            break;
+    }
+
+    return spec;
+}
+
+/** Soft-knee static curve: reduction in dB (0 or negative) for an overshoot o,
+    knee width w and slope s = 1 - 1/R. */
+inline float kneeCurve (float o, float w, float s) noexcept
+{
+    if (2.0f * o < -w)
+        return 0.0f;
+    if (2.0f * o > w)
+        return -s * o;
+    const float t = o + w * 0.5f;
+    return -s * t * t / (2.0f * w);
+}
+
+inline float fetRatioValue (int fetRatio) noexcept
+{
+    switch (fetRatio)
+    {
+        case 1: return 8.0f;
+        case 2: return 12.0f;
+        case 3: return 20.0f;
+        case 4: return 16.0f;
+        default: return 4.0f;
+    }
+}
+
+/** The character's gain computer: detector output in dB -> reduction in dB. */
+inline float gainComputer (const EngineParams& p, float detectorDb) noexcept
+{
+    switch (p.mode)
+    {
+        case mode::fet:
+        {
+            const float o = detectorDb + 20.0f;
+            const float w = p.fetRatio == fetRatioAll ? 10.0f : 3.0f;
+            return kneeCurve (o, w, 1.0f - 1.0f / fetRatioValue (p.fetRatio));
+        }
+        case mode::opto:
+        {
+            const float o = detectorDb + 10.0f;
+            const float pos = std::max (0.0f, o);
+            const float r = std::max (1.0001f, 2.0f + 3.0f * pos / (pos + 15.0f));
+            return kneeCurve (o, 12.0f, 1.0f - 1.0f / r);
+        }
+        case mode::tube:
+        {
+            const float o = detectorDb - p.threshold;
+            const float r = std::max (1.0001f, std::clamp (p.ratio, 1.5f, 10.0f));
+            return kneeCurve (o, 10.0f, 1.0f - 1.0f / r);
+        }
+        case mode::clean:
+        {
+            const float o = detectorDb - p.threshold;
+            const float s = 1.0f - 1.0f / std::max (1.0001f, p.ratio);
+            if (p.knee < 0.01f)
+                return o > 0.0f ? -s * o : 0.0f;
+            return kneeCurve (o, p.knee, s);
+        }
+        default:
+            return 0.0f;
+    }
+}
+
+/** The colour stage: shapes a gain-reduced sample y that is being reduced by
+    reductionDb (>= 0). Silence stays silence in every character; Clean passes
+    the sample through untouched. */
+inline float colour (const EngineParams& p, float y, float reductionDb) noexcept
+{
+    float drive;
+    switch (p.mode)
+    {
+        case mode::fet:
+            drive = 0.25f + 0.02f * std::max (0.0f, p.input) + 0.015f * reductionDb;
+            if (p.fetRatio == fetRatioAll)
+                drive *= 2.5f;
+            break;
+        case mode::opto: drive = 0.12f + 0.008f * reductionDb; break;
+        case mode::tube: drive = 0.2f + 0.012f * reductionDb; break;
+        default: return y;
+    }
+
+    const float d = std::min (3.0f, drive);
+    if (d <= 0.0f)
+        return y;
+
+    const float yc = std::clamp (y, -8.0f, 8.0f);
+
+    if (p.mode == mode::fet)
+    {
+        // The squared term tilts the curve: even harmonics that grow with drive.
+        const float k = std::max (0.05f, 0.5f * d);
+        return std::tanh (k * (yc + 0.08f * d * yc * yc)) / k;
+    }
+
+    // A biased curve for the valve-like characters; subtracting the bias's own
+    // image keeps silence at zero.
+    const float k = std::max (0.05f, d * (p.mode == mode::opto ? 0.3f : 0.45f));
+    return (std::tanh (k * (yc + 0.15f)) - std::tanh (0.15f * k)) / k;
+}
+
+/** Automatic makeup gain in dB for Tube and Clean; 0 elsewhere or when off. */
+inline float makeupDb (const EngineParams& p) noexcept
+{
+    if (! p.autoGain || (p.mode != mode::tube && p.mode != mode::clean))
+        return 0.0f;
+
+    float r = p.ratio;
+    if (p.mode == mode::tube && ! p.legacyTubeMakeup)
+        r = std::clamp (r, 1.5f, 10.0f);
+    r = std::max (1.0001f, r);
+    return std::clamp (-0.5f * p.threshold * (1.0f - 1.0f / r), 0.0f, 24.0f);
+}
+
+} // namespace comp::character

@@ -1,0 +1,214 @@
+#include "plugin/CompressorEngine.h"
+
+#include "plugin/CharacterModels.h"
+
+#include <cmath>
+
+namespace comp
+{
+
+namespace
+{
+    inline float sanitised (float x) noexcept
+    {
+        return std::isfinite (x) ? x : 0.0f;
+    }
+
+    inline float levelDb (float x) noexcept
+    {
+        return x != 0.0f ? std::max (-100.0f, 20.0f * std::log10 (std::abs (x))) : -100.0f;
+    }
+
+    inline float gainFromDb (float db) noexcept
+    {
+        return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
+    }
+
+    inline float toDbFloored (double magnitude) noexcept
+    {
+        if (magnitude <= 0.0)
+            return -100.0f;
+        return std::max (-100.0f, static_cast<float> (20.0 * std::log10 (magnitude)));
+    }
+} // namespace
+
+CompressorEngine::CompressorEngine()
+{
+    scFilter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+}
+
+void CompressorEngine::prepare (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+
+    const int samples = juce::jmax (1, maximumBlockSize);
+    if (dryBuffer.getNumChannels() != 2 || dryBuffer.getNumSamples() != samples)
+        dryBuffer.setSize (2, samples);
+
+    for (auto* detector : { &detectorL, &detectorR, &detectorLink })
+        detector->prepare (sampleRate);
+
+    scFilter.prepare ({ sampleRate, static_cast<juce::uint32> (samples), 2 });
+    scFilter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+    scFilter.setCutoffFrequency (20.0f);
+    scFilter.reset();
+
+    const int gainSteps = static_cast<int> (std::floor (0.02 * sampleRate));
+    const int wetSteps = static_cast<int> (std::floor (0.01 * sampleRate));
+
+    for (auto* smoother : { &inputGainSmoother, &outputGainSmoother, &mixSmoother })
+        smoother->reset (gainSteps);
+    wetSmoother.reset (wetSteps);
+
+    for (auto* smoother : { &inputGainSmoother, &outputGainSmoother, &mixSmoother, &wetSmoother })
+        smoother->setCurrentAndTargetValue (1.0f);
+
+    lastGrL = lastGrR = lastGrLink = 0.0f;
+    feedbackL = feedbackR = 0.0f;
+}
+
+void CompressorEngine::process (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>* sidechain,
+                                const EngineParams& params) noexcept
+{
+    const int numChannels = juce::jmin (2, buffer.getNumChannels());
+    const int numSamples = buffer.getNumSamples();
+
+    if (numSamples <= 0 || numChannels <= 0)
+    {
+        meters.set (-100.0f, -100.0f, -100.0f, -100.0f, 0.0f);
+        return;
+    }
+
+    const int maxSubBlock = getMaximumSubBlock();
+    Accumulators acc;
+
+    for (int start = 0; start < numSamples;)
+    {
+        const int n = juce::jmin (maxSubBlock, numSamples - start);
+        processSubBlock (buffer, start, n, numChannels, sidechain, params, acc);
+        start += n;
+    }
+
+    const double count = static_cast<double> (numChannels) * numSamples;
+    meters.set (toDbFloored (acc.inputPeak), toDbFloored (std::sqrt (acc.inputSquares / count)),
+                toDbFloored (acc.outputPeak), toDbFloored (std::sqrt (acc.outputSquares / count)),
+                juce::jmax (0.0f, acc.largestReduction));
+}
+
+void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int start, int n, int numChannels,
+                                        const juce::AudioBuffer<float>* sidechain, const EngineParams& p,
+                                        Accumulators& acc) noexcept
+{
+    // 1. The sidechain counts only where it covers this sub-block.
+    const bool sidechainCovers = sidechain != nullptr && sidechain->getNumSamples() >= start + n;
+    const int sidechainChannels = sidechainCovers ? juce::jmin (2, sidechain->getNumChannels()) : 0;
+
+    // 2, 3. Sanitise in place, then keep the dry input for mix and bypass.
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* data = buffer.getWritePointer (ch, start);
+        auto* dry = dryBuffer.getWritePointer (ch);
+        for (int i = 0; i < n; ++i)
+        {
+            data[i] = sanitised (data[i]);
+            dry[i] = data[i];
+        }
+    }
+
+    // 4. External sidechain selection.
+    const bool external = sidechainCovers && p.extSc && sidechainChannels > 0;
+    const float* scLeft = external ? sidechain->getReadPointer (0, start) : nullptr;
+    const float* scRight = external ? sidechain->getReadPointer (sidechainChannels > 1 ? 1 : 0, start) : nullptr;
+
+    // 5. Per-sub-block settings.
+    const float optoOffset = p.mode == mode::opto ? p.peakReduction * 0.3f : 0.0f;
+    const auto spec = character::ballisticsFor (p);
+    detectorL.startBlock (spec);
+    detectorR.startBlock (spec);
+    detectorLink.startBlock (spec);
+
+    const bool filterOn = p.scHpf > 21.0f;
+    if (filterOn)
+        scFilter.setCutoffFrequency (juce::jmin (500.0f, juce::jmax (21.0f, p.scHpf)));
+
+    inputGainSmoother.setTargetValue (p.input > -100.0f ? std::pow (10.0f, p.input / 20.0f) : 0.0f);
+    const float outputDb = character::makeupDb (p) + p.output;
+    outputGainSmoother.setTargetValue (outputDb > -100.0f ? std::pow (10.0f, outputDb / 20.0f) : 0.0f);
+    mixSmoother.setTargetValue (p.mix * 0.01f);
+    wetSmoother.setTargetValue (p.bypass ? 0.0f : 1.0f);
+    const float linkAmount = juce::jlimit (0.0f, 1.0f, p.link * 0.01f);
+
+    const bool cleanFeedForward = p.mode == mode::clean;
+    const bool stereo = numChannels == 2;
+
+    const float* dryL = dryBuffer.getReadPointer (0);
+    const float* dryR = dryBuffer.getReadPointer (1);
+    float* outL = buffer.getWritePointer (0, start);
+    float* outR = stereo ? buffer.getWritePointer (1, start) : nullptr;
+
+    auto detectorSignal = [&] (float xin, float feedback, const float* sc, int i, int channel) noexcept
+    {
+        float d = external ? sc[i] : (cleanFeedForward ? xin : feedback);
+        d = sanitised (d);
+        if (filterOn)
+            d = scFilter.processSample (channel, d);
+        return d;
+    };
+
+    auto finishChannel = [&] (float x, float xin, float d, float gr, float grLink, float& feedback, float gOut,
+                              float m, float w) noexcept
+    {
+        const float geff = gr + (grLink - gr) * linkAmount;
+        const float y = xin * gainFromDb (geff);
+        feedback = character::colour (p, y, -geff);
+
+        float o = p.scListen ? d : x + m * (gOut * feedback - x);
+        o = sanitised (x + w * (o - x));
+
+        acc.largestReduction = std::max (acc.largestReduction, -geff);
+        acc.outputSquares += static_cast<double> (o) * o;
+        acc.outputPeak = std::max (acc.outputPeak, std::abs (o));
+        return o;
+    };
+
+    // 6. Sample loop.
+    for (int i = 0; i < n; ++i)
+    {
+        const float gIn = inputGainSmoother.getNextValue();
+        const float gOut = outputGainSmoother.getNextValue();
+        const float m = mixSmoother.getNextValue();
+        const float w = wetSmoother.getNextValue();
+
+        const float xL = dryL[i];
+        const float xinL = gIn * xL;
+        const float dL = detectorSignal (xinL, feedbackL, scLeft, i, 0);
+        const float levelL = levelDb (dL) + optoOffset;
+        acc.inputSquares += static_cast<double> (xL) * xL;
+        acc.inputPeak = std::max (acc.inputPeak, std::abs (xL));
+
+        float xR = 0.0f, xinR = 0.0f, dR = 0.0f, levelR = -100.0f;
+        if (stereo)
+        {
+            xR = dryR[i];
+            xinR = gIn * xR;
+            dR = detectorSignal (xinR, feedbackR, scRight, i, 1);
+            levelR = levelDb (dR) + optoOffset;
+            acc.inputSquares += static_cast<double> (xR) * xR;
+            acc.inputPeak = std::max (acc.inputPeak, std::abs (xR));
+        }
+
+        const float linked = stereo ? std::max (levelL, levelR) : levelL;
+        lastGrLink = character::gainComputer (p, detectorLink.step (linked, lastGrLink));
+
+        lastGrL = character::gainComputer (p, detectorL.step (levelL, lastGrL));
+        outL[i] = finishChannel (xL, xinL, dL, lastGrL, lastGrLink, feedbackL, gOut, m, w);
+
+        if (stereo)
+        {
+            lastGrR = character::gainComputer (p, detectorR.step (levelR, lastGrR));
+            outR[i] = finishChannel (xR, xinR, dR, lastGrR, lastGrLink, feedbackR, gOut, m, w);
+        }
+    }
+}
+
+} // namespace comp
