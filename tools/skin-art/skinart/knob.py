@@ -140,9 +140,12 @@ class KnobRenderer:
         # off across the face like a studio light does.
         mirror = np.array([0.0, -SIN_T, COS_T])
         spot = np.array([-0.30 * R, -0.34 * R, self.geo.top])
-        self.softbox = spot + mirror * (1.7 * R)
+        self.softbox = spot + mirror * (1.25 * R)
         self.eye = np.array([0.0, 0.0, self.geo.top]) + VIEW * (8.0 * R)
         self.rim_dir = _norm(np.array([0.85, -0.30, 0.42]))
+        # A white card low in front of the camera, as product photographers
+        # use to lift the front of dark objects.
+        self.card_dir = _norm(np.array([-0.15, 0.85, 0.35]))
 
     # -- lighting ---------------------------------------------------------
 
@@ -155,9 +158,12 @@ class KnobRenderer:
         box = 5.5 * _sg(r, to_box, lam) * (lam / lam_box) ** 0.6
         lam_rim = 6.0 * sharp / (6.0 + sharp)
         rim = 0.22 * _sg(r, self.rim_dir, lam_rim)
+        lam_card = 5.0 * sharp / (5.0 + sharp)
+        card = 0.30 * _sg(r, self.card_dir, lam_card)
         dome = 0.018 + 0.06 * smoothstep(-0.15, 1.0, r[..., 2])
         col = (box[..., None] * np.array([1.0, 0.97, 0.93])
                + rim[..., None] * np.array([0.80, 0.90, 1.0])
+               + card[..., None] * np.array([1.0, 0.98, 0.95])
                + dome[..., None] * np.array([0.92, 0.95, 1.0]))
         return col
 
@@ -218,7 +224,7 @@ class KnobRenderer:
         ring_f = rho * 7.0 - ring_i
         ring = self.rings[ring_i] * (1 - ring_f) + self.rings[ring_i + 1] * ring_f
         top_alb = np.array([0.020, 0.021, 0.023]) * (1.0 + 0.05 * ring)[..., None]
-        top_spec = self._environment(p, r, 9.0)
+        top_spec = self._environment(p, r, 22.0)
         f_top = 0.05 + 0.95 * (1.0 - ndv) ** 5
         # Concentric turning marks: an anisotropic streak along the radius
         # that points at the light, the classic spun-metal bow tie.
@@ -226,27 +232,27 @@ class KnobRenderer:
         to_box = _norm(self.softbox - p)
         hvec = _norm(to_box + v)
         th = np.sum(tang * hvec, axis=-1)
-        aniso = (np.clip(1.0 - th * th, 0.0, 1.0) ** 60.0) * (0.4 + 0.6 * smoothstep(0.05 * R, 0.55 * R, rho))
+        aniso = (np.clip(1.0 - th * th, 0.0, 1.0) ** 500.0) * (0.4 + 0.6 * smoothstep(0.05 * R, 0.55 * R, rho))
         aniso = aniso * (1.0 + 0.18 * ring)
-        top_col = (top_alb * self._irradiance(p, n) + f_top[..., None] * top_spec * 0.55
-                   + 0.05 * aniso[..., None] * np.array([0.95, 0.96, 1.0]))
+        top_col = (top_alb * self._irradiance(p, n) + f_top[..., None] * top_spec * 0.75
+                   + 0.035 * aniso[..., None] * np.array([0.95, 0.96, 1.0]))
 
         # Chamfer: a diamond-cut bevel through the anodising, bright metal.
         cham_f0 = np.array([0.50, 0.51, 0.53])
-        cham_spec = self._environment(p, r, 180.0)
+        cham_spec = self._environment(p, r, 70.0)
         f_ch = cham_f0 + (1.0 - cham_f0) * ((1.0 - ndv) ** 5)[..., None]
-        cham_col = f_ch * cham_spec * 0.42 + 0.004
+        cham_col = f_ch * (cham_spec * 1.3 + 0.012) + 0.003
 
         # Skirt: dark anodised aluminium cut with knurl; grooves are
         # occluded, the flat crests catch the light.
         groove = geo.knurl_phase(phi) * geo.knurl_mask(rho)
         g_i = np.clip(((phi + math.pi) * 900.0).astype(int), 0, self.grain.size - 1)
         grain = self.grain[g_i]
-        ao = (0.30 + 0.70 * smoothstep(0.0, 0.30 * R, z)) * (1.0 - 0.55 * groove)
+        ao = (0.50 + 0.50 * smoothstep(0.0, 0.30 * R, z)) * (1.0 - 0.45 * groove)
         wall_alb = np.array([0.012, 0.013, 0.015]) * (1.0 + 0.06 * grain)[..., None]
         wall_spec = self._environment(p, r, 55.0)
-        f_w = 0.05 + 0.95 * (1.0 - ndv) ** 5
-        wall_col = (wall_alb * self._irradiance(p, n) + f_w[..., None] * wall_spec * 0.9) * ao[..., None]
+        f_w = 0.06 + 0.94 * (1.0 - ndv) ** 5
+        wall_col = (wall_alb * self._irradiance(p, n) + f_w[..., None] * wall_spec * 2.4) * ao[..., None]
 
         col = w_top[..., None] * top_col + w_cham[..., None] * cham_col + w_wall[..., None] * wall_col
         out[hidx + (slice(0, 3),)] = col
@@ -260,9 +266,9 @@ class KnobRenderer:
             out_ness = np.sum(r * radial, axis=-1)
             ring_refl = np.exp(-((r[..., 2] + 0.42) / 0.34) ** 2) * smoothstep(-0.25, 0.55, out_ness)
             front = smoothstep(-0.2, 1.0, ys / R)
-            e = (w_wall * (0.25 + 0.75 * ring_refl) * (1.0 - 0.5 * groove) * (0.35 + 0.65 * smoothstep(0.0, 0.35 * R, z))
-                 + w_cham * (0.30 + 0.45 * front)
-                 + w_top * (0.10 + 0.16 * front))
+            e = (w_wall * (0.08 + 0.92 * ring_refl) * (1.0 - 0.5 * groove) * (0.35 + 0.65 * smoothstep(0.0, 0.35 * R, z))
+                 + w_cham * (0.14 + 0.36 * front)
+                 + w_top * (0.04 + 0.10 * front))
             env_out[hidx + (0,)] = e
         return out, env_out
 
