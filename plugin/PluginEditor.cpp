@@ -2,8 +2,8 @@
 
 #include "plugin/PluginProcessor.h"
 
-CompressorAudioProcessorEditor::CompressorAudioProcessorEditor (CompressorAudioProcessor& processor)
-    : juce::GenericAudioProcessorEditor (processor)
+CompressorAudioProcessorEditor::CompressorAudioProcessorEditor (CompressorAudioProcessor& owner)
+    : juce::GenericAudioProcessorEditor (owner)
 {
     setSize (1000, 640);
 }

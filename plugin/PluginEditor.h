@@ -8,5 +8,5 @@ class CompressorAudioProcessor;
 class CompressorAudioProcessorEditor : public juce::GenericAudioProcessorEditor
 {
 public:
-    explicit CompressorAudioProcessorEditor (CompressorAudioProcessor& processor);
+    explicit CompressorAudioProcessorEditor (CompressorAudioProcessor& owner);
 };

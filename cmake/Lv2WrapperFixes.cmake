@@ -1,0 +1,48 @@
+# Two faults of the LV2 wrapper in Debian's JUCE 7.0.5, mended in a copy of its
+# source that the LV2 target compiles instead of the original:
+#
+# 1. run() copies every input port into the processor's buffer without checking
+#    that the host connected it. The sidechain ports are declared optional
+#    (lv2:connectionOptional), so a host that leaves them unconnected, as JUCE's
+#    own LV2 hosting does, crashes the plug-in on its first block. An unconnected
+#    input now reads as silence.
+# 2. The scale points of stepped parameters are written as normalised values
+#    while the port range is in plain units, so hosts label "mode" and
+#    "fetRatio" wrongly. They are now written in the parameter's own units.
+#
+# The copy is made at configure time; if JUCE's text ever changes, configuration
+# stops here rather than building an unmended wrapper.
+
+# Replaces the one occurrence of before with after in the variable text_var;
+# stops configuration when before is missing. (Arguments stay quoted: the
+# C++ text holds semicolons, which a CMake list would split.)
+function(_morvane_replace_once text_var before after)
+    string(FIND "${${text_var}}" "${before}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "The LV2 wrapper of this JUCE no longer contains:\n  ${before}\nReview cmake/Lv2WrapperFixes.cmake.")
+    endif()
+    string(REPLACE "${before}" "${after}" result "${${text_var}}")
+    set(${text_var} "${result}" PARENT_SCOPE)
+endfunction()
+
+function(morvane_mend_lv2_wrapper)
+    get_target_property(module_path juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+    set(original "${module_path}/juce_audio_plugin_client/LV2/juce_LV2_Client.cpp")
+    file(READ "${original}" text)
+
+    _morvane_replace_once(text
+        "audio.copyFrom (i, 0, ports.getBufferForAudioInput (i), audio.getNumSamples());"
+        "if (const auto* source = ports.getBufferForAudioInput (i)) audio.copyFrom (i, 0, source, audio.getNumSamples()); else audio.clear (i, 0, audio.getNumSamples());")
+    _morvane_replace_once(text
+        "\"\\t\\trdf:value \" << value << \" ;\\n\""
+        "\"\\t\\trdf:value \" << (dynamic_cast<const RangedAudioParameter*> (&param) != nullptr ? dynamic_cast<const RangedAudioParameter*> (&param)->convertFrom0to1 (value) : value) << \" ;\\n\"")
+
+    set(patched_dir "${CMAKE_BINARY_DIR}/mended_lv2_wrapper")
+    file(WRITE "${patched_dir}/juce_LV2_Client.cpp.new" "${text}")
+    configure_file("${patched_dir}/juce_LV2_Client.cpp.new" "${patched_dir}/juce_audio_plugin_client_LV2.cpp" COPYONLY)
+
+    get_target_property(sources juce_audio_plugin_client_LV2 INTERFACE_SOURCES)
+    list(FILTER sources EXCLUDE REGEX "juce_audio_plugin_client_LV2\\.cpp")
+    list(APPEND sources "${patched_dir}/juce_audio_plugin_client_LV2.cpp")
+    set_target_properties(juce_audio_plugin_client_LV2 PROPERTIES INTERFACE_SOURCES "${sources}")
+endfunction()

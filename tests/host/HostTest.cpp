@@ -1,0 +1,207 @@
+// Loads the built plug-in binaries the way a DAW does and checks what a host
+// sees: the parameters by name, audio through the wrapper, and the state chunk
+// saved and restored through the wrapper.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+const char* const expectedNames[] = { "Mode",      "Input",       "Threshold", "FET Ratio",     "Ratio",
+                                      "Peak Reduction", "Attack",  "Release",   "Auto Release",  "Knee",
+                                      "Mix",       "Output",      "Auto Gain", "SC HPF",        "Ext Sidechain",
+                                      "SC Listen", "Stereo Link", "Bypass" };
+
+struct Format
+{
+    const char* name;
+    std::function<std::unique_ptr<juce::AudioPluginInstance> (juce::String&)> load;
+};
+
+std::unique_ptr<juce::AudioPluginInstance> loadWith (juce::AudioPluginFormat& format, const juce::String& fileOrId,
+                                                     juce::String& error)
+{
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, fileOrId);
+    if (types.isEmpty())
+    {
+        error = "no plug-in found in " + fileOrId;
+        return nullptr;
+    }
+    return format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::String& error)
+{
+    static juce::VST3PluginFormat format;
+    return loadWith (format, MORVANE_VST3_BUNDLE, error);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadLv2 (juce::String& error)
+{
+    // Only the bundle in the build tree: a home folder of its own keeps an
+    // installed copy in ~/.lv2 out of the world that lilv builds.
+    static const juce::TemporaryFile home;
+    home.getFile().createDirectory();
+    setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+
+    static juce::LV2PluginFormat format;
+    format.searchPathsForPlugins (juce::FileSearchPath (juce::File (MORVANE_LV2_BUNDLE).getParentDirectory().getFullPathName()),
+                                  false, false);
+    return loadWith (format, MORVANE_LV2_URI, error);
+}
+
+juce::AudioProcessorParameter* findByName (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
+/** Runs a 220 Hz sine of the given peak through the plug-in and returns the
+    output peak of the last block. */
+float runSine (juce::AudioPluginInstance& plugin, float amplitude, int blocks = 40)
+{
+    const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> buffer (channels, 512);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+
+    for (int block = 0; block < blocks; ++block)
+    {
+        buffer.clear();
+        for (int ch = 0; ch < juce::jmin (2, channels); ++ch)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (ch, i,
+                                  amplitude * std::sin (2.0f * juce::MathConstants<float>::pi * 220.0f
+                                                        * static_cast<float> (block * 512 + i) / 48000.0f));
+        plugin.processBlock (buffer, midi);
+
+        peak = 0.0f;
+        for (int ch = 0; ch < juce::jmin (2, channels); ++ch)
+            for (int i = 0; i < 512; ++i)
+            {
+                const float s = buffer.getSample (ch, i);
+                EXPECT_TRUE (std::isfinite (s));
+                peak = std::max (peak, std::abs (s));
+            }
+    }
+    return peak;
+}
+
+class HostedPlugin : public testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        juce::String error;
+        plugin = GetParam().load (error);
+        ASSERT_NE (plugin, nullptr) << error;
+        plugin->prepareToPlay (48000.0, 512);
+    }
+
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+            plugin->releaseResources();
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+} // namespace
+
+TEST_P (HostedPlugin, ShowsTheEighteenParametersByName)
+{
+    EXPECT_EQ (plugin->getName(), "Morvane Compressor");
+    const auto& parameters = plugin->getParameters();
+    ASSERT_GE (parameters.size(), 18);
+
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ (parameters[i]->getName (100), expectedNames[i]) << "index " << i;
+
+    // Wrappers may add their own program parameter, nothing else.
+    for (int i = 18; i < parameters.size(); ++i)
+        EXPECT_EQ (parameters[i]->getName (100).toLowerCase(), "program") << "unexpected extra parameter " << i;
+}
+
+TEST_P (HostedPlugin, CompressesAudioAndPassesItDryAtMixZero)
+{
+    // Defaults: Clean, threshold -18 dB, 4:1. A 0 dBFS-ish sine is reduced.
+    const float compressed = runSine (*plugin, 0.9f);
+    EXPECT_GT (compressed, 0.05f);
+    EXPECT_LT (compressed, 0.6f);
+
+    auto* mix = findByName (*plugin, "Mix");
+    ASSERT_NE (mix, nullptr);
+    mix->setValueNotifyingHost (0.0f);
+    const float dry = runSine (*plugin, 0.9f);
+    EXPECT_NEAR (dry, 0.9f, 0.01f);
+}
+
+TEST_P (HostedPlugin, RestoresItsStateThroughTheWrapper)
+{
+    auto* threshold = findByName (*plugin, "Threshold");
+    auto* mode = findByName (*plugin, "Mode");
+    ASSERT_NE (threshold, nullptr);
+    ASSERT_NE (mode, nullptr);
+
+    threshold->setValueNotifyingHost (0.25f);
+    mode->setValueNotifyingHost (mode->getValueForText ("Tube"));
+    const float savedThreshold = threshold->getValue();
+    const float savedMode = mode->getValue();
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    threshold->setValueNotifyingHost (0.9f);
+    mode->setValueNotifyingHost (0.0f);
+
+    plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_NEAR (threshold->getValue(), savedThreshold, 1.0e-6f);
+    EXPECT_NEAR (mode->getValue(), savedMode, 1.0e-6f);
+    EXPECT_EQ (mode->getCurrentValueAsText(), "Tube");
+
+    // A fresh instance restores the same chunk.
+    juce::String error;
+    auto fresh = GetParam().load (error);
+    ASSERT_NE (fresh, nullptr) << error;
+    fresh->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_NEAR (findByName (*fresh, "Threshold")->getValue(), savedThreshold, 1.0e-6f);
+}
+
+TEST_P (HostedPlugin, SurvivesExtSidechainWithNothingConnectedToIt)
+{
+    // JUCE's LV2 host leaves the optional sidechain ports unconnected; the
+    // plug-in must keep running on its internal detector.
+    auto* extSc = findByName (*plugin, "Ext Sidechain");
+    ASSERT_NE (extSc, nullptr);
+    extSc->setValueNotifyingHost (1.0f);
+    const float peak = runSine (*plugin, 0.9f);
+    EXPECT_GT (peak, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin,
+                          testing::Values (Format { "VST3", loadVst3 }, Format { "LV2", loadLv2 }),
+                          [] (const testing::TestParamInfo<Format>& info) { return std::string (info.param.name); });
+
+TEST (Lv2Bundle, ManifestNamesTheRealUriAndChoiceLabelsInPlainUnits)
+{
+    const juce::File bundle (MORVANE_LV2_BUNDLE);
+    const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();
+    EXPECT_TRUE (manifest.contains ("<" MORVANE_LV2_URI ">")) << manifest;
+
+    juce::String description;
+    for (const auto& file : bundle.findChildFiles (juce::File::findFiles, false, "*.ttl"))
+        description << file.loadFileAsString();
+
+    // "Tube" is choice index 2 of "mode", whose port range is 0..3.
+    const auto tube = description.fromFirstOccurrenceOf ("rdfs:label \"Tube\"", false, false).upToFirstOccurrenceOf ("]", false, false);
+    EXPECT_TRUE (tube.contains ("rdf:value 2")) << tube;
+    const auto all = description.fromFirstOccurrenceOf ("rdfs:label \"ALL\"", false, false).upToFirstOccurrenceOf ("]", false, false);
+    EXPECT_TRUE (all.contains ("rdf:value 4")) << all;
+}
