@@ -1,5 +1,6 @@
 #include "presets/AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
