@@ -44,7 +44,7 @@ class KnobGeometry:
         # Ridge spacing is about 7 frame units on every size, so the depth
         # of the cut is kept in frame units too.
         self.knurl_depth = 0.7 if R > 25 else 0.45
-        self.k_edge = 0.012 * R
+        self.k_edge = 0.03 * R
         self.k_shoulder = 0.035 * R
 
     @staticmethod
@@ -214,7 +214,7 @@ class KnobRenderer:
 
         rho = np.hypot(xs, ys)
         phi = np.arctan2(xs, -ys)
-        w_top = 1.0 - smoothstep(geo.cap_r - 0.35, geo.cap_r + 0.15, rho)
+        w_top = 1.0 - smoothstep(geo.cap_r - 1.2 * geo.k_edge, geo.cap_r - 0.4 * geo.k_edge, rho)
         w_wall = 1.0 - smoothstep(geo.wall_top_z - 0.6, geo.wall_top_z + 0.2, z)
         w_wall = w_wall * (1.0 - w_top)
         w_cham = np.clip(1.0 - w_top - w_wall, 0.0, 1.0)
@@ -241,7 +241,9 @@ class KnobRenderer:
         cham_f0 = np.array([0.50, 0.51, 0.53])
         cham_spec = self._environment(p, r, 70.0)
         f_ch = cham_f0 + (1.0 - cham_f0) * ((1.0 - ndv) ** 5)[..., None]
-        cham_col = f_ch * (cham_spec * 1.3 + 0.012) + 0.003
+        # Fine turning rings, coarser than on the face.
+        cham_ring = 1.0 + 0.10 * ring
+        cham_col = (f_ch * (cham_spec * 1.3 + 0.012) + 0.003) * cham_ring[..., None]
 
         # Skirt: dark anodised aluminium cut with knurl; grooves are
         # occluded, the flat crests catch the light.
