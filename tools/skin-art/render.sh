@@ -4,7 +4,7 @@
 #
 #   tools/skin-art/render.sh            render into skin/art/
 #   tools/skin-art/render.sh --preview  also compose the layers as the editor
-#                                       does into /tmp/skin-preview.png
+#                                       does, into $TMPDIR/skin-preview.png
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,6 +28,7 @@ rm -f "$out"/r2.json "$out"/r2_*.png "$out"/halvex_logo.png
 "$py" "$here/render_skin.py" --out "$out"
 
 if [ "${1:-}" = "--preview" ]; then
-    "$py" "$here/preview.py" --art "$out" --density 2 /tmp/skin-preview.png
-    echo "preview: /tmp/skin-preview.png"
+    preview="${TMPDIR:-/tmp}/skin-preview.png"
+    "$py" "$here/preview.py" --art "$out" --density 2 "$preview"
+    echo "preview: $preview"
 fi

@@ -132,10 +132,10 @@ def _word(text, x, base, cap, t, tracking):
 
 def render():
     # The mark: a split disc.
-    mark_r = 34.0
-    mcx, mcy = 8.0 + mark_r, 48.0
+    mark_r = 36.0
+    mcx, mcy = 6.0 + mark_r, 49.0
     gap = 3.2
-    ring_t = 7.0
+    ring_t = 7.6
     left = Canvas()
     left.disc(mcx - gap, mcy, mark_r)
     lclip = Canvas()
@@ -148,12 +148,16 @@ def render():
     mark = np.maximum(left.mask() * lclip.mask(), right.mask() * rclip.mask())
 
     text_x = mcx + mark_r + gap + 20.0
-    big, end = _word("HALVEX", text_x, 58.0, 40.0, 7.6, 11.0)
+    # Track "HALVEX" out so the word ends a few pixels short of the right
+    # edge: the header places the title just after the image's bounds.
+    _, natural_end = _word("HALVEX", text_x, 60.0, 46.0, 8.6, 0.0)
+    big_tracking = min(22.0, (W - 6.0 - natural_end) / 5.0)
+    big, end = _word("HALVEX", text_x, 60.0, 46.0, 8.6, big_tracking)
     # "AUDIO" is set smaller and tracked out to the width of "HALVEX".
-    probe, probe_end = _word("AUDIO", text_x, 86.0, 16.0, 3.6, 0.0)
+    probe, probe_end = _word("AUDIO", text_x, 86.0, 16.0, 4.0, 0.0)
     n_gaps = 4
     tracking = (end - probe_end) / n_gaps
-    small, _ = _word("AUDIO", text_x, 86.0, 16.0, 3.6, tracking)
+    small, _ = _word("AUDIO", text_x, 86.0, 16.0, 4.0, tracking)
 
     def down(m):
         return m.reshape(H, SS, W, SS).mean(axis=(1, 3))
