@@ -1,0 +1,353 @@
+// Runs the built morvane-render as a user would and checks what they see:
+// exit codes, the messages, and the files left in the folder.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+struct Run
+{
+    int exitCode = -1;
+    juce::String output; // stdout and stderr together, as a terminal shows them
+};
+
+Run runRender (const juce::StringArray& arguments)
+{
+    juce::StringArray command { MORVANE_RENDER_EXE };
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    Run run;
+
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    {
+        ADD_FAILURE() << "could not start " << MORVANE_RENDER_EXE;
+        return run;
+    }
+
+    run.output = process.readAllProcessOutput();
+    if (! process.waitForProcessToFinish (120000))
+    {
+        ADD_FAILURE() << "morvane-render did not finish: " << command.joinIntoString (" ");
+        process.kill();
+        return run;
+    }
+
+    run.exitCode = static_cast<int> (process.getExitCode());
+    return run;
+}
+
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+}
+
+juce::AudioBuffer<float> readAll (const juce::File& file)
+{
+    auto reader = openReader (file);
+    juce::AudioBuffer<float> buffer;
+    if (reader == nullptr)
+    {
+        ADD_FAILURE() << "cannot read " << file.getFullPathName();
+        return buffer;
+    }
+    buffer.setSize (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    return buffer;
+}
+
+/** A tone burst on every beat of a 120 BPM click: loud enough to compress,
+    with gaps, and different per channel so a swap would show. */
+juce::AudioBuffer<float> makeTestSignal (int numChannels, double rate, int numSamples)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    const int beat = static_cast<int> (rate / 2.0);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double t = (i % beat) / rate;
+            const double envelope = std::exp (-t / 0.08);
+            const double frequency = ch == 0 ? 220.0 : 330.0;
+            buffer.setSample (ch, i, static_cast<float> (0.8 * envelope
+                                                         * std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate)));
+        }
+
+    return buffer;
+}
+
+void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& buffer, double rate)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
+    ASSERT_NE (stream, nullptr);
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), rate, (unsigned int) buffer.getNumChannels(), 24, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    stream.release();
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()));
+}
+
+/** The numbers after a label in the summary, e.g. the peak and RMS of "input". */
+std::vector<double> summaryNumbers (const juce::String& output, const juce::String& label)
+{
+    for (const auto& line : juce::StringArray::fromLines (output))
+        if (line.startsWith (label + " "))
+        {
+            std::vector<double> numbers;
+            for (const auto& token : juce::StringArray::fromTokens (line.fromFirstOccurrenceOf (label, false, false), false))
+                if (token.containsOnly ("-.0123456789") && token.containsAnyOf ("0123456789"))
+                    numbers.push_back (token.getDoubleValue());
+            return numbers;
+        }
+
+    return {};
+}
+
+juce::StringArray fileNames (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        names.add (file.getFileName());
+    names.sort (false);
+    return names;
+}
+
+/** A fresh folder with a stereo and a mono 44.1 kHz input, removed afterwards. */
+class RenderProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("morvane-render-test", "", false);
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+
+        stereoInput = folder.getChildFile ("stereo.wav");
+        monoInput = folder.getChildFile ("mono.wav");
+        writeAudio (stereoInput, makeTestSignal (2, inputRate, inputLength), inputRate);
+        writeAudio (monoInput, makeTestSignal (1, inputRate, inputLength), inputRate);
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::String path (const char* name) const { return folder.getChildFile (name).getFullPathName(); }
+
+    static constexpr double inputRate = 44100.0;
+    static constexpr int inputLength = 44100 + 777; // a second and a short last block
+
+    juce::File folder, stereoInput, monoInput;
+};
+
+TEST_F (RenderProgram, RendersFilesInEveryFormatWithTheExpectedShape)
+{
+    struct Case
+    {
+        juce::StringArray arguments; // the output is appended
+        const char* outputName;
+        int channels;
+        double rate;
+        juce::int64 length;
+    };
+
+    const juce::String stereo = stereoInput.getFullPathName(), mono = monoInput.getFullPathName();
+    const auto resampledLength = static_cast<juce::int64> (std::llround (inputLength * 48000.0 / inputRate));
+
+    const Case cases[] = {
+        { { stereo }, "same.wav", 2, inputRate, inputLength },
+        { { mono }, "mono.wav", 1, inputRate, inputLength },
+        { { stereo, "-r", "48000" }, "up.wav", 2, 48000.0, resampledLength },
+        { { stereo, "-b", "1000", "threshold=-30", "mode=Tube" }, "tube.flac", 2, inputRate, inputLength },
+        { { "-i", mono, "-p", "Drum Bus - Glue", "mix=50" }, "glue.aiff", 1, inputRate, inputLength },
+        { { stereo, "--program=3", "--block=64" }, "bass.aif", 2, inputRate, inputLength },
+        { { stereo, "-s", mono, "threshold=-40" }, "keyed.wav", 2, inputRate, inputLength },
+        { {}, "demo.wav", 2, 48000.0, 4 * 48000 },
+        { { "-r", "44100" }, "demo44.flac", 2, 44100.0, 4 * 44100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto arguments = c.arguments;
+        arguments.addArray ({ "-o", path (c.outputName) });
+        const auto run = runRender (arguments);
+        const auto line = arguments.joinIntoString (" ");
+
+        EXPECT_EQ (run.exitCode, 0) << line << "\n" << run.output;
+        EXPECT_TRUE (run.output.contains ("largest gain reduction")) << run.output;
+
+        auto reader = openReader (folder.getChildFile (c.outputName));
+        ASSERT_NE (reader, nullptr) << line << "\n" << run.output;
+        EXPECT_EQ ((int) reader->numChannels, c.channels) << line;
+        EXPECT_EQ (reader->sampleRate, c.rate) << line;
+        EXPECT_EQ (reader->lengthInSamples, c.length) << line;
+        EXPECT_EQ (reader->bitsPerSample, 24u) << line;
+    }
+
+    // Nothing but the inputs and the outputs: no temporary file was left.
+    for (const auto& name : fileNames (folder))
+        EXPECT_FALSE (name.contains ("_temp")) << name;
+}
+
+TEST_F (RenderProgram, BypassPassesTheInputThroughAndCompressionChangesIt)
+{
+    const auto input = readAll (stereoInput);
+
+    const auto bypassed = runRender ({ stereoInput.getFullPathName(), "-o", path ("bypassed.wav"), "bypass=on" });
+    ASSERT_EQ (bypassed.exitCode, 0) << bypassed.output;
+    const auto through = readAll (folder.getChildFile ("bypassed.wav"));
+    ASSERT_EQ (through.getNumSamples(), input.getNumSamples());
+
+    // Same samples on the same channels, to 24-bit precision, once the
+    // processor's 10 ms crossfade into bypass (it starts engaged) is over.
+    const int settled = static_cast<int> (0.02 * inputRate);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = settled; i < input.getNumSamples(); ++i)
+            ASSERT_NEAR (through.getSample (ch, i), input.getSample (ch, i), 1.0e-6f) << "ch " << ch << " sample " << i;
+
+    const auto squashed = runRender ({ stereoInput.getFullPathName(), "-o", path ("squashed.wav"), "mode=Clean",
+                                       "threshold=-40", "ratio=10", "attack=0" });
+    ASSERT_EQ (squashed.exitCode, 0) << squashed.output;
+    const auto reduction = summaryNumbers (squashed.output, "largest gain reduction:");
+    ASSERT_EQ (reduction.size(), 1u) << squashed.output;
+    EXPECT_GT (reduction[0], 10.0) << squashed.output;
+
+    const auto compressed = readAll (folder.getChildFile ("squashed.wav"));
+    const auto peakIn = input.getMagnitude (0, 0, input.getNumSamples());
+    const auto peakOut = compressed.getMagnitude (0, 0, compressed.getNumSamples());
+    EXPECT_LT (peakOut, peakIn * 0.7f) << "no sign of compression in the file";
+}
+
+TEST_F (RenderProgram, SummaryCoversTheWholeRenderNotTheLastBlock)
+{
+    // Loud for the first half, quiet for the second, with a short last block:
+    // the input figures must match the file as a whole.
+    const double rate = 48000.0;
+    const int length = 48000 + 123;
+    juce::AudioBuffer<float> signal (2, length);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            signal.setSample (ch, i, (i < length / 2 ? 0.5f : 0.05f)
+                                         * (float) std::sin (juce::MathConstants<double>::twoPi * 100.0 * i / rate));
+
+    const auto input = folder.getChildFile ("steps.wav");
+    writeAudio (input, signal, rate);
+    const auto stored = readAll (input);
+
+    double energy = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            energy += (double) stored.getSample (ch, i) * stored.getSample (ch, i);
+    const double expectedRmsDb = 10.0 * std::log10 (energy / (2.0 * length));
+    const double expectedPeakDb = juce::Decibels::gainToDecibels ((double) stored.getMagnitude (0, length));
+
+    const auto run = runRender ({ input.getFullPathName(), "-o", path ("steps-out.wav"), "-b", "500", "bypass=on" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto in = summaryNumbers (run.output, "input");
+    const auto out = summaryNumbers (run.output, "output");
+    ASSERT_EQ (in.size(), 2u) << run.output;
+    ASSERT_EQ (out.size(), 2u) << run.output;
+    EXPECT_NEAR (in[0], expectedPeakDb, 0.1) << run.output;
+    EXPECT_NEAR (in[1], expectedRmsDb, 0.1) << run.output;
+    // Bypassed: the output reads as the input does.
+    EXPECT_NEAR (out[0], expectedPeakDb, 0.1) << run.output;
+    EXPECT_NEAR (out[1], expectedRmsDb, 0.1) << run.output;
+}
+
+TEST_F (RenderProgram, ErrorsGiveOneLineNamingTheCulpritAndLeaveNoFiles)
+{
+    const auto notAudio = folder.getChildFile ("notes.wav");
+    ASSERT_TRUE (notAudio.replaceWithText ("this is not a wave file"));
+    const auto empty = folder.getChildFile ("empty.wav");
+    writeAudio (empty, juce::AudioBuffer<float> (2, 0), 44100.0);
+    const auto surround = folder.getChildFile ("three.wav");
+    writeAudio (surround, makeTestSignal (3, 44100.0, 1000), 44100.0);
+
+    const juce::String in = stereoInput.getFullPathName();
+    const juce::String out = path ("out.wav");
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        juce::String expected;
+    };
+
+    const Case cases[] = {
+        { { path ("missing.wav"), "-o", out }, "cannot read input \"" + path ("missing.wav") + "\": no such file" },
+        { { notAudio.getFullPathName(), "-o", out }, "not a WAV, AIFF or FLAC file" },
+        { { folder.getFullPathName(), "-o", out }, "it is a folder" },
+        { { empty.getFullPathName(), "-o", out }, "holds no audio" },
+        { { surround.getFullPathName(), "-o", out }, "has 3 channels" },
+        { { in, "-s", path ("nokey.wav"), "-o", out }, "cannot read sidechain \"" + path ("nokey.wav") + "\"" },
+        { { in, "-s", surround.getFullPathName(), "-o", out }, "sidechain \"" + surround.getFullPathName() + "\" has 3 channels" },
+        { { in, "-o", out, "thresh=-30" }, "unknown parameter \"thresh\"" },
+        { { in, "-o", out, "threshold=-70" }, "value \"-70\" out of range for \"threshold\" (-60 to 0)" },
+        { { in, "-o", out, "mode=Vintage" }, "invalid value \"Vintage\" for \"mode\"" },
+        { { in, "-o", out, "autoGain=maybe" }, "invalid value \"maybe\" for \"autoGain\"" },
+        { { in, "-o", out, "-p", "Nope" }, "unknown program \"Nope\"" },
+        { { in, "-o", out, "-p", "42" }, "program index \"42\" out of range" },
+        { { in, "-o", out, "--frobnicate" }, "unknown option \"--frobnicate\"" },
+        { { in, "-o", out, "-r", "1000" }, "invalid sample rate \"1000\"" },
+        { { in, "-o", out, "-b", "0" }, "invalid block size \"0\"" },
+        { { in, "-o", path ("out.mp3") }, "unsupported output format" },
+        { { in, "-o", path ("no/such/folder/out.wav") }, "does not exist" },
+        { { in }, "no output file given" },
+        { { in, "-o" }, "option \"-o\" needs a value" },
+    };
+
+    const auto before = fileNames (folder);
+
+    for (const auto& c : cases)
+    {
+        const auto run = runRender (c.arguments);
+        const auto line = c.arguments.joinIntoString (" ");
+        const auto message = run.output.trim();
+
+        EXPECT_NE (run.exitCode, 0) << line;
+        EXPECT_TRUE (message.startsWith ("morvane-render: ")) << line << "\n" << message;
+        EXPECT_TRUE (message.contains (c.expected)) << line << "\n  expected: " << c.expected << "\n  got: " << message;
+        EXPECT_FALSE (message.containsChar ('\n')) << "more than one line for " << line << ":\n" << message;
+        EXPECT_EQ (fileNames (folder), before) << "files changed after " << line;
+    }
+}
+
+TEST_F (RenderProgram, AFailedRenderLeavesAnExistingOutputAsItWas)
+{
+    const auto target = folder.getChildFile ("keep.wav");
+    ASSERT_TRUE (target.replaceWithText ("previous render"));
+
+    const auto run = runRender ({ stereoInput.getFullPathName(), "-o", target.getFullPathName(), "ratio=50" });
+    EXPECT_NE (run.exitCode, 0);
+    EXPECT_EQ (target.loadFileAsString(), "previous render");
+
+    // A successful render replaces it.
+    const auto good = runRender ({ stereoInput.getFullPathName(), "-o", target.getFullPathName() });
+    ASSERT_EQ (good.exitCode, 0) << good.output;
+    EXPECT_NE (openReader (target), nullptr);
+}
+
+TEST_F (RenderProgram, HelpAndListExitCleanly)
+{
+    const auto help = runRender ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.output.startsWith ("usage: morvane-render")) << help.output;
+    // The help says how the render rate is chosen.
+    EXPECT_TRUE (help.output.contains ("resampled")) << help.output;
+    EXPECT_TRUE (help.output.contains ("keeps its own rate")) << help.output;
+
+    const auto list = runRender ({ "--list" });
+    EXPECT_EQ (list.exitCode, 0);
+    EXPECT_TRUE (list.output.contains ("Drum Bus - Glue")) << list.output;
+    EXPECT_TRUE (list.output.contains ("threshold")) << list.output;
+    EXPECT_EQ (fileNames (folder).size(), 2);
+}
+
+} // namespace

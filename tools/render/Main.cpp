@@ -1,0 +1,100 @@
+#include "tools/render/OfflineRender.h"
+#include "tools/render/ProcessorSetup.h"
+#include "tools/render/RenderOptions.h"
+
+#include "plugin/PluginProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <unistd.h>
+
+namespace
+{
+// Set by Ctrl-C or a kill; the render loop sees it after the current block
+// and stops, so the temporary file is removed instead of left behind.
+std::atomic<bool> stopRequested { false };
+
+extern "C" void requestStop (int)
+{
+    stopRequested.store (true);
+}
+
+/** Progress for renders longer than this; shorter ones finish before it would help. */
+constexpr double progressThresholdSeconds = 30.0;
+
+int fail (const juce::String& message)
+{
+    std::cerr << "morvane-render: " << message << std::endl;
+    return 1;
+}
+
+morvane::render::RenderProgress makeProgress (bool showProgress)
+{
+    const bool terminal = isatty (STDERR_FILENO) != 0;
+
+    return [showProgress, terminal, lastShown = -1] (double fraction, double totalSeconds) mutable
+    {
+        if (showProgress && totalSeconds > progressThresholdSeconds)
+        {
+            // Every 10% on a log, every 1% in place on a terminal.
+            const int step = terminal ? 1 : 10;
+            const int percent = static_cast<int> (fraction * 100.0) / step * step;
+
+            if (percent != lastShown)
+            {
+                lastShown = percent;
+                if (terminal)
+                    std::cerr << "\rmorvane-render: " << percent << "%" << (percent == 100 ? "\n" : "") << std::flush;
+                else
+                    std::cerr << "morvane-render: " << percent << "%" << std::endl;
+            }
+        }
+
+        return ! stopRequested.load();
+    };
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // The processor's parameter state uses JUCE's message machinery; no window
+    // or display is ever opened.
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    const auto parsed = morvane::render::parseRenderOptions (arguments);
+    if (! parsed)
+        return fail (parsed.error() + " (see --help)");
+
+    const auto& options = parsed.value();
+
+    if (options.showHelp)
+    {
+        std::cout << morvane::render::usageText();
+        return 0;
+    }
+
+    if (options.listProgramsAndParameters)
+    {
+        CompressorAudioProcessor processor;
+        std::cout << morvane::render::describeProgramsAndParameters (processor);
+        return 0;
+    }
+
+    std::signal (SIGINT, requestStop);
+    std::signal (SIGTERM, requestStop);
+
+    const auto rendered = morvane::render::renderOffline (options, makeProgress (! options.quiet));
+    if (! rendered)
+        return fail (rendered.error());
+
+    std::cout << morvane::render::formatReport (rendered.value());
+    return 0;
+}

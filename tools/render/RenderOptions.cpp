@@ -1,0 +1,241 @@
+#include "tools/render/RenderOptions.h"
+
+#include "tools/render/NumberText.h"
+
+namespace morvane::render
+{
+
+namespace
+{
+    /** A parameter ID as the processor spells them: a letter, then letters and digits. */
+    bool looksLikeParameterId (const juce::String& text)
+    {
+        return text.isNotEmpty() && juce::CharacterFunctions::isLetter (text[0])
+               && text.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    }
+
+    enum class Option
+    {
+        none, input, output, sidechain, program, rate, block, quiet, list, help
+    };
+
+    struct OptionName
+    {
+        const char* shortName;
+        const char* longName;
+        Option option;
+        bool takesValue;
+    };
+
+    constexpr OptionName optionNames[] = {
+        { "-i", "--input", Option::input, true },         { "-o", "--output", Option::output, true },
+        { "-s", "--sidechain", Option::sidechain, true }, { "-p", "--program", Option::program, true },
+        { "-r", "--rate", Option::rate, true },           { "-b", "--block", Option::block, true },
+        { "-q", "--quiet", Option::quiet, false },        { "-l", "--list", Option::list, false },
+        { "-h", "--help", Option::help, false },
+    };
+
+    const OptionName* findOption (const juce::String& name)
+    {
+        for (const auto& candidate : optionNames)
+            if (name == candidate.shortName || name == candidate.longName)
+                return &candidate;
+
+        return nullptr;
+    }
+
+    juce::String setPath (juce::String& destination, const juce::String& value, const char* what)
+    {
+        if (value.isEmpty())
+            return juce::String ("empty ") + what + " file name";
+
+        if (destination.isNotEmpty() && destination != value)
+            return juce::String ("more than one ") + what + " file (" + quoted (destination) + " and " + quoted (value)
+                   + ")";
+
+        destination = value;
+        return {};
+    }
+
+    juce::String applyOption (RenderOptions& options, const OptionName& option, const juce::String& value)
+    {
+        switch (option.option)
+        {
+            case Option::input:
+                return setPath (options.inputPath, value, "input");
+            case Option::output:
+                return setPath (options.outputPath, value, "output");
+            case Option::sidechain:
+                return setPath (options.sidechainPath, value, "sidechain");
+
+            case Option::program:
+                if (value.trim().isEmpty())
+                    return "empty program name";
+                options.program = value.trim();
+                return {};
+
+            case Option::rate:
+            {
+                const auto rate = parseNumber (value);
+                if (! rate || *rate < RenderOptions::minSampleRate || *rate > RenderOptions::maxSampleRate)
+                    return "invalid sample rate " + quoted (value) + " (expected "
+                           + juce::String (RenderOptions::minSampleRate, 0) + " to "
+                           + juce::String (RenderOptions::maxSampleRate, 0) + " Hz)";
+                options.sampleRate = *rate;
+                return {};
+            }
+
+            case Option::block:
+            {
+                const auto size = parseInteger (value);
+                if (! size || *size < 1 || *size > RenderOptions::maxBlockSize)
+                    return "invalid block size " + quoted (value) + " (expected 1 to "
+                           + juce::String (RenderOptions::maxBlockSize) + " samples)";
+                options.blockSize = *size;
+                return {};
+            }
+
+            case Option::quiet:
+                options.quiet = true;
+                return {};
+            case Option::list:
+                options.listProgramsAndParameters = true;
+                return {};
+            case Option::help:
+                options.showHelp = true;
+                return {};
+            case Option::none:
+                break;
+        }
+
+        jassertfalse;
+        return {};
+    }
+} // namespace
+
+Outcome<RenderOptions> parseRenderOptions (const juce::StringArray& arguments)
+{
+    RenderOptions options;
+    bool optionsEnded = false;
+
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+
+        if (! optionsEnded && argument == "--")
+        {
+            optionsEnded = true;
+            continue;
+        }
+
+        if (! optionsEnded && argument.startsWithChar ('-') && argument.length() > 1)
+        {
+            // "--rate=44100" and "--rate 44100" mean the same.
+            const bool hasInlineValue = argument.startsWith ("--") && argument.containsChar ('=');
+            const auto name = hasInlineValue ? argument.upToFirstOccurrenceOf ("=", false, false) : argument;
+            const auto* option = findOption (name);
+
+            if (option == nullptr)
+                return Outcome<RenderOptions>::failure ("unknown option " + quoted (name));
+
+            juce::String value;
+
+            if (option->takesValue)
+            {
+                if (hasInlineValue)
+                    value = argument.fromFirstOccurrenceOf ("=", false, false);
+                else if (i + 1 < arguments.size())
+                    value = arguments[++i];
+                else
+                    return Outcome<RenderOptions>::failure ("option " + quoted (name) + " needs a value");
+            }
+            else if (hasInlineValue)
+            {
+                return Outcome<RenderOptions>::failure ("option " + quoted (name) + " takes no value");
+            }
+
+            if (const auto error = applyOption (options, *option, value); error.isNotEmpty())
+                return Outcome<RenderOptions>::failure (error);
+
+            continue;
+        }
+
+        const auto id = argument.upToFirstOccurrenceOf ("=", false, false);
+
+        if (argument.containsChar ('=') && looksLikeParameterId (id))
+        {
+            const auto text = argument.fromFirstOccurrenceOf ("=", false, false).trim();
+            if (text.isEmpty())
+                return Outcome<RenderOptions>::failure ("parameter " + quoted (id) + " needs a value");
+
+            options.settings.push_back ({ id, text });
+            continue;
+        }
+
+        if (options.inputPath.isNotEmpty())
+            return Outcome<RenderOptions>::failure ("unexpected argument " + quoted (argument));
+
+        if (const auto error = setPath (options.inputPath, argument, "input"); error.isNotEmpty())
+            return Outcome<RenderOptions>::failure (error);
+    }
+
+    if (options.showHelp || options.listProgramsAndParameters)
+        return Outcome<RenderOptions>::success (std::move (options));
+
+    if (options.outputPath.isEmpty())
+        return Outcome<RenderOptions>::failure ("no output file given (use -o FILE)");
+
+    if (! isSupportedOutputExtension (options.outputPath))
+        return Outcome<RenderOptions>::failure ("unsupported output format for " + quoted (options.outputPath)
+                                                + " (use .wav, .aif, .aiff or .flac)");
+
+    return Outcome<RenderOptions>::success (std::move (options));
+}
+
+bool isSupportedOutputExtension (const juce::String& path)
+{
+    const auto extension = juce::File::createFileWithoutCheckingPath (path).getFileExtension().toLowerCase();
+    return extension == ".wav" || extension == ".aif" || extension == ".aiff" || extension == ".flac";
+}
+
+juce::String usageText()
+{
+    return R"(usage: morvane-render [options] [INPUT] -o OUTPUT [ID=VALUE ...]
+
+Runs INPUT (a WAV, AIFF or FLAC file, mono or stereo) through Morvane Compressor
+as a host would and writes OUTPUT as a 24-bit file in the format its extension
+names (.wav, .aif, .aiff or .flac). Without INPUT a built-in, deterministic
+drum-and-bass loop (kick, snare, hats and bass, 4 seconds, stereo) is rendered.
+
+options:
+  -i, --input FILE      the file to process (the same as giving INPUT)
+  -o, --output FILE     the file to write (required)
+  -s, --sidechain FILE  external sidechain signal, mono or stereo; enables the
+                        sidechain bus and turns extSc on unless extSc is set.
+                        It is cut or padded with silence to the input's length
+  -p, --program NAME|N  start from a factory program, by name or by its index
+                        from 0 (see --list); quote names that contain spaces
+  -r, --rate HZ         render sample rate, 8000 to 384000. Input and sidechain
+                        files at another rate are resampled to it. Without
+                        --rate the input file keeps its own rate (a sidechain
+                        at another rate is resampled to the input's rate) and
+                        the demo signal is rendered at 48000 Hz
+  -b, --block N         host block size in samples, 1 to 65536 (default 512);
+                        the last block of a render may be shorter
+  -q, --quiet           no progress report on stderr (it is shown for renders
+                        longer than 30 seconds)
+  -l, --list            list the factory programs and the parameters, then exit
+  -h, --help            show this text, then exit
+
+ID=VALUE sets a parameter in plain units after the program is applied, for
+example threshold=-30 ratio=4 mix=50. Choices take their index from 0 or their
+text (mode=2 or mode=Tube); switches take 0/1 or on/off.
+
+Prints the peak and RMS level of input and output and the largest gain reduction
+over the whole render, from the processor's own meters. Exits 0 on success; on
+any error prints one line naming the culprit, leaves no output file behind and
+exits 1.
+)";
+}
+
+} // namespace morvane::render

@@ -1,0 +1,90 @@
+#include "tools/render/SignalSource.h"
+
+#include <array>
+
+namespace morvane::render
+{
+
+BufferSource::BufferSource (juce::AudioBuffer<float> audioToPlay, double sampleRate)
+    : audio (std::move (audioToPlay)), rate (sampleRate)
+{
+}
+
+bool BufferSource::readNext (juce::AudioBuffer<float>& destination, int destChannel, int numSamples)
+{
+    const int available = juce::jlimit (0, numSamples, audio.getNumSamples() - position);
+
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+    {
+        destination.copyFrom (destChannel + ch, 0, audio, ch, position, available);
+        destination.clear (destChannel + ch, available, numSamples - available);
+    }
+
+    position += available;
+    return true;
+}
+
+ReaderSource::ReaderSource (std::unique_ptr<juce::AudioFormatReader> readerToUse) : reader (std::move (readerToUse))
+{
+    jassert (reader != nullptr);
+}
+
+bool ReaderSource::readNext (juce::AudioBuffer<float>& destination, int destChannel, int numSamples)
+{
+    // Pointers straight into the destination: the reader converts its samples
+    // to float in place and fills whatever lies past the end with silence.
+    std::array<float*, 2> channels {};
+    const int numChannels = juce::jmin (getNumChannels(), static_cast<int> (channels.size()));
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        channels[(size_t) ch] = destination.getWritePointer (destChannel + ch);
+
+    const bool ok = reader->read (channels.data(), numChannels, position, numSamples);
+    position += numSamples;
+    return ok;
+}
+
+void registerRenderFormats (juce::AudioFormatManager& manager)
+{
+    manager.registerFormat (new juce::WavAudioFormat(), true);
+    manager.registerFormat (new juce::AiffAudioFormat(), false);
+    manager.registerFormat (new juce::FlacAudioFormat(), false);
+}
+
+Outcome<std::unique_ptr<SignalSource>> openAudioFile (const juce::String& path, const juce::String& role)
+{
+    using Result = Outcome<std::unique_ptr<SignalSource>>;
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+
+    if (file.isDirectory())
+        return Result::failure ("cannot read " + role + " " + quoted (path) + ": it is a folder");
+
+    if (! file.existsAsFile())
+        return Result::failure ("cannot read " + role + " " + quoted (path) + ": no such file");
+
+    juce::AudioFormatManager manager;
+    registerRenderFormats (manager);
+
+    // Opened from a stream, not by extension: a FLAC named .wav still loads,
+    // and a text file named .wav is refused here rather than half-read later.
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return Result::failure ("cannot read " + role + " " + quoted (path) + ": permission denied or unreadable");
+
+    std::unique_ptr<juce::AudioFormatReader> reader (manager.createReaderFor (std::move (stream)));
+
+    if (reader == nullptr)
+        return Result::failure ("cannot read " + role + " " + quoted (path) + ": not a WAV, AIFF or FLAC file");
+
+    if (reader->numChannels < 1 || reader->numChannels > 2)
+        return Result::failure (role + " " + quoted (path) + " has " + juce::String (reader->numChannels)
+                                + " channels (only mono and stereo are supported)");
+
+    if (reader->sampleRate <= 0.0)
+        return Result::failure (role + " " + quoted (path) + " has no valid sample rate");
+
+    return Result::success (std::make_unique<ReaderSource> (std::move (reader)));
+}
+
+} // namespace morvane::render
