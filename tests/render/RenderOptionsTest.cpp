@@ -63,9 +63,13 @@ TEST (RenderOptions, SplitsSettingsFromThePositionalInputAndKeepsTheirOrder)
 
 TEST (RenderOptions, AfterDoubleDashEverythingIsAFileName)
 {
-    const auto parsed = parseRenderOptions (args ({ "-o", "out.wav", "--", "-odd name.wav" }));
-    ASSERT_TRUE (parsed.ok()) << parsed.error();
-    EXPECT_EQ (parsed.value().inputPath, "-odd name.wav");
+    for (const auto* name : { "-odd name.wav", "mix=50.wav" })
+    {
+        const auto parsed = parseRenderOptions (args ({ "mix=25", "-o", "out.wav", "--", name }));
+        ASSERT_TRUE (parsed.ok()) << parsed.error();
+        EXPECT_EQ (parsed.value().inputPath, name);
+        EXPECT_EQ (parsed.value().settings.size(), 1u) << name;
+    }
 }
 
 TEST (RenderOptions, HelpAndListNeedNoOutput)

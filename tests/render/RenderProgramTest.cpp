@@ -262,6 +262,56 @@ TEST_F (RenderProgram, SummaryCoversTheWholeRenderNotTheLastBlock)
     EXPECT_NEAR (out[1], expectedRmsDb, 0.1) << run.output;
 }
 
+TEST_F (RenderProgram, ASidechainFileKeysTheCompressor)
+{
+    // A quiet programme under the default threshold, keyed by a loud signal
+    // at another rate that stops half-way: only the key can cause reduction.
+    const double rate = 44100.0;
+    const int length = 44100;
+    juce::AudioBuffer<float> quiet (2, length);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            quiet.setSample (ch, i, 0.03f * (float) std::sin (juce::MathConstants<double>::twoPi * 200.0 * i / rate));
+
+    const auto programme = folder.getChildFile ("quiet.wav");
+    writeAudio (programme, quiet, rate);
+    const auto key = folder.getChildFile ("key.wav");
+    writeAudio (key, makeTestSignal (1, 22050.0, 11025), 22050.0);
+
+    struct Case
+    {
+        juce::StringArray extra;
+        bool expectReduction;
+    };
+
+    const Case cases[] = {
+        { {}, false },
+        { { "-s", key.getFullPathName() }, true },
+        { { "-s", key.getFullPathName(), "extSc=off" }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::StringArray arguments { programme.getFullPathName(), "-o", path ("keyed-out.wav") };
+        arguments.addArray (c.extra);
+        const auto run = runRender (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto reduction = summaryNumbers (run.output, "largest gain reduction:");
+        ASSERT_EQ (reduction.size(), 1u) << run.output;
+
+        if (c.expectReduction)
+            EXPECT_GT (reduction[0], 6.0) << arguments.joinIntoString (" ") << "\n" << run.output;
+        else
+            EXPECT_LT (reduction[0], 0.5) << arguments.joinIntoString (" ") << "\n" << run.output;
+
+        // The output keeps the programme's length, not the sidechain's.
+        auto reader = openReader (folder.getChildFile ("keyed-out.wav"));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, length);
+    }
+}
+
 TEST_F (RenderProgram, ErrorsGiveOneLineNamingTheCulpritAndLeaveNoFiles)
 {
     const auto notAudio = folder.getChildFile ("notes.wav");

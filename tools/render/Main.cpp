@@ -71,7 +71,7 @@ int main (int argc, char** argv)
 
     const auto parsed = morvane::render::parseRenderOptions (arguments);
     if (! parsed)
-        return fail (parsed.error() + " (see --help)");
+        return fail (parsed.error() + "; see --help");
 
     const auto& options = parsed.value();
 

@@ -162,7 +162,7 @@ Outcome<RenderOptions> parseRenderOptions (const juce::StringArray& arguments)
 
         const auto id = argument.upToFirstOccurrenceOf ("=", false, false);
 
-        if (argument.containsChar ('=') && looksLikeParameterId (id))
+        if (! optionsEnded && argument.containsChar ('=') && looksLikeParameterId (id))
         {
             const auto text = argument.fromFirstOccurrenceOf ("=", false, false).trim();
             if (text.isEmpty())
@@ -226,6 +226,7 @@ options:
                         longer than 30 seconds)
   -l, --list            list the factory programs and the parameters, then exit
   -h, --help            show this text, then exit
+  --                    everything after it is a file name
 
 ID=VALUE sets a parameter in plain units after the program is applied, for
 example threshold=-30 ratio=4 mix=50. Choices take their index from 0 or their
