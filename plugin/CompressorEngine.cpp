@@ -96,9 +96,13 @@ void CompressorEngine::process (juce::AudioBuffer<float>& buffer, const juce::Au
 }
 
 void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int start, int n, int numChannels,
-                                        const juce::AudioBuffer<float>* sidechain, const EngineParams& p,
+                                        const juce::AudioBuffer<float>* sidechain, const EngineParams& params,
                                         Accumulators& acc) noexcept
 {
+    // A local copy: the compiler can then keep the settings in registers, since
+    // no write to the audio buffers can alias it.
+    const EngineParams p = params;
+
     // 1. The sidechain counts only where it covers this sub-block.
     const bool sidechainCovers = sidechain != nullptr && sidechain->getNumSamples() >= start + n;
     const int sidechainChannels = sidechainCovers ? juce::jmin (2, sidechain->getNumChannels()) : 0;

@@ -18,6 +18,8 @@ const char* const expectedNames[] = { "Mode",      "Input",       "Threshold", "
 struct Format
 {
     const char* name;
+    bool keepsParameterOrder;    // LV2 has no parameter index: hosts list them in their own order
+    bool hostSeesRestoredValues; // JUCE's LV2 host does not read back values a plug-in restores
     std::function<std::unique_ptr<juce::AudioPluginInstance> (juce::String&)> load;
 };
 
@@ -93,6 +95,13 @@ float runSine (juce::AudioPluginInstance& plugin, float amplitude, int blocks = 
     return peak;
 }
 
+/** Lets the host's message-thread work run, as it would between a DAW's UI
+    frames (LV2 hosting passes the plug-in's parameter reports on from there). */
+void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
 class HostedPlugin : public testing::TestWithParam<Format>
 {
 protected:
@@ -121,11 +130,17 @@ TEST_P (HostedPlugin, ShowsTheEighteenParametersByName)
     ASSERT_GE (parameters.size(), 18);
 
     for (int i = 0; i < 18; ++i)
-        EXPECT_EQ (parameters[i]->getName (100), expectedNames[i]) << "index " << i;
+    {
+        EXPECT_NE (findByName (*plugin, expectedNames[i]), nullptr) << expectedNames[i];
+        if (GetParam().keepsParameterOrder)
+            EXPECT_EQ (parameters[i]->getName (100), expectedNames[i]) << "index " << i;
+    }
 
     // Wrappers may add their own program parameter, nothing else.
-    for (int i = 18; i < parameters.size(); ++i)
-        EXPECT_EQ (parameters[i]->getName (100).toLowerCase(), "program") << "unexpected extra parameter " << i;
+    for (auto* parameter : parameters)
+        EXPECT_TRUE (juce::StringArray (expectedNames, 18).contains (parameter->getName (100))
+                     || parameter->getName (100).toLowerCase() == "program")
+            << "unexpected parameter " << parameter->getName (100);
 }
 
 TEST_P (HostedPlugin, CompressesAudioAndPassesItDryAtMixZero)
@@ -144,40 +159,60 @@ TEST_P (HostedPlugin, CompressesAudioAndPassesItDryAtMixZero)
 
 TEST_P (HostedPlugin, RestoresItsStateThroughTheWrapper)
 {
-    auto* threshold = findByName (*plugin, "Threshold");
+    auto* mix = findByName (*plugin, "Mix");
     auto* mode = findByName (*plugin, "Mode");
-    ASSERT_NE (threshold, nullptr);
+    auto* threshold = findByName (*plugin, "Threshold");
+    ASSERT_NE (mix, nullptr);
     ASSERT_NE (mode, nullptr);
+    ASSERT_NE (threshold, nullptr);
 
-    threshold->setValueNotifyingHost (0.25f);
+    // Saved: a dry mix, so the restored state can be heard.
+    mix->setValueNotifyingHost (0.0f);
     mode->setValueNotifyingHost (mode->getValueForText ("Tube"));
-    const float savedThreshold = threshold->getValue();
-    const float savedMode = mode->getValue();
+    threshold->setValueNotifyingHost (0.25f);
+    runSine (*plugin, 0.1f, 2);
 
-    juce::MemoryBlock state;
-    plugin->getStateInformation (state);
-    ASSERT_GT (state.getSize(), 0u);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 0u);
 
-    threshold->setValueNotifyingHost (0.9f);
+    mix->setValueNotifyingHost (1.0f);
     mode->setValueNotifyingHost (0.0f);
+    threshold->setValueNotifyingHost (0.9f);
+    EXPECT_LT (runSine (*plugin, 0.9f), 0.8f); // compressing now
 
-    plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    EXPECT_NEAR (threshold->getValue(), savedThreshold, 1.0e-6f);
-    EXPECT_NEAR (mode->getValue(), savedMode, 1.0e-6f);
-    EXPECT_EQ (mode->getCurrentValueAsText(), "Tube");
+    plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_NEAR (runSine (*plugin, 0.9f), 0.9f, 0.01f) << "restored dry mix not heard";
+    pumpMessages (100);
 
-    // A fresh instance restores the same chunk.
+    juce::MemoryBlock again;
+    plugin->getStateInformation (again);
+    EXPECT_EQ (again, saved);
+
+    if (GetParam().hostSeesRestoredValues)
+    {
+        EXPECT_NEAR (threshold->getValue(), 0.25f, 1.0e-6f);
+        EXPECT_EQ (mode->getCurrentValueAsText(), juce::String ("Tube"));
+    }
+
+    // A fresh instance restores the same chunk and saves it back unchanged.
     juce::String error;
     auto fresh = GetParam().load (error);
     ASSERT_NE (fresh, nullptr) << error;
-    fresh->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    EXPECT_NEAR (findByName (*fresh, "Threshold")->getValue(), savedThreshold, 1.0e-6f);
+    fresh->prepareToPlay (48000.0, 512);
+    fresh->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_NEAR (runSine (*fresh, 0.9f), 0.9f, 0.01f);
+    juce::MemoryBlock fromFresh;
+    fresh->getStateInformation (fromFresh);
+    EXPECT_EQ (fromFresh, saved);
+    fresh->releaseResources();
 }
 
 TEST_P (HostedPlugin, SurvivesExtSidechainWithNothingConnectedToIt)
 {
     // JUCE's LV2 host leaves the optional sidechain ports unconnected; the
     // plug-in must keep running on its internal detector.
+    ASSERT_EQ (plugin->getBusCount (true), 2) << "the optional sidechain bus is not offered";
     auto* extSc = findByName (*plugin, "Ext Sidechain");
     ASSERT_NE (extSc, nullptr);
     extSc->setValueNotifyingHost (1.0f);
@@ -186,7 +221,7 @@ TEST_P (HostedPlugin, SurvivesExtSidechainWithNothingConnectedToIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin,
-                          testing::Values (Format { "VST3", loadVst3 }, Format { "LV2", loadLv2 }),
+                          testing::Values (Format { "VST3", true, true, loadVst3 }, Format { "LV2", false, false, loadLv2 }),
                           [] (const testing::TestParamInfo<Format>& info) { return std::string (info.param.name); });
 
 TEST (Lv2Bundle, ManifestNamesTheRealUriAndChoiceLabelsInPlainUnits)

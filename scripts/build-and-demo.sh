@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds the plug-in in Release, installs the
+# LV2 and VST3 into the user's plug-in folders (~/.lv2, ~/.vst3) and renders the
+# built-in demo loop through every factory program into out/demo/.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${MORVANE_BUILD_DIR:-"$root/build"}/release
+demo=${MORVANE_DEMO_DIR:-"$root/out/demo"}
+
+"$root/scripts/install-deps.sh"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+cmake --build "$build" -j2 --target MorvaneCompressor_VST3 MorvaneCompressor_LV2 MorvaneCompressor_Standalone morvane-render
+
+artefacts="$build/MorvaneCompressor_artefacts/Release"
+mkdir -p "$HOME/.lv2" "$HOME/.vst3"
+rm -rf "$HOME/.lv2/Morvane Compressor.lv2" "$HOME/.vst3/Morvane Compressor.vst3"
+cp -R "$artefacts/LV2/Morvane Compressor.lv2" "$HOME/.lv2/"
+cp -R "$artefacts/VST3/Morvane Compressor.vst3" "$HOME/.vst3/"
+echo "Installed: $HOME/.lv2/Morvane Compressor.lv2"
+echo "Installed: $HOME/.vst3/Morvane Compressor.vst3"
+echo "Standalone: $artefacts/Standalone/Morvane Compressor"
+
+mkdir -p "$demo"
+render="$build/tools/render/morvane-render"
+for program in 0 1 2 3 4 5 6 7; do
+    name=$("$render" --program-name "$program")
+    out="$demo/$(printf '%d' "$program") - ${name//\//-}.wav"
+    echo "== $name"
+    "$render" --program "$program" --output "$out"
+done
+echo "Demo renders are in $demo"
