@@ -267,7 +267,9 @@ bool Store::existingFor (std::string_view name, Entry& entry) const
 
 bool Store::ownedFile (std::string_view pathText, fs::path& path) const
 {
-    if (pathText.empty())
+    // A NUL would end the path early for the system, so the file opened would not be
+    // the one judged here.
+    if (pathText.empty() || pathText.find ('\0') != std::string_view::npos)
         return false;
 
     // Judged on the text, before the file system is asked anything.

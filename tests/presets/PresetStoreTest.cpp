@@ -208,6 +208,7 @@ TEST_F (PresetStoreTest, RefusesEveryPathThatIsNotAPresetDirectlyInItsFolders)
     writeRaw (account / ".hxpreset", serialized (samplePreset ("Pad")));
     writeRaw (account / "Pad.txt", serialized (samplePreset ("Pad")));
     fs::create_directories (account / "Dir.hxpreset");
+    writeRaw (account / "Pad", "not a preset file name");
 
     const std::string refused[] = {
         "",
@@ -222,6 +223,7 @@ TEST_F (PresetStoreTest, RefusesEveryPathThatIsNotAPresetDirectlyInItsFolders)
         account.string() + "/Missing.hxpreset",
         account.string() + "/",
         account.string() + "/..",
+        account.string() + std::string ("/Pad\0.hxpreset", 14),
     };
 
     for (const auto& path : refused)
