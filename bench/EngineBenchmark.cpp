@@ -40,10 +40,10 @@ comp::EngineParams settingsFor (int mode)
     p.mode = mode;
     switch (mode)
     {
-        case comp::mode::fet: p.input = 9.0f; p.fetRatio = 1; break;
+        case comp::mode::fet: p.input = 7.0f; p.fetRatio = 1; break;
         case comp::mode::opto: p.peakReduction = 55.0f; break;
         case comp::mode::tube: p.threshold = -26.0f; p.ratio = 5.0f; break;
-        default: p.threshold = -30.0f; p.ratio = 4.0f; p.knee = 6.0f; break;
+        default: p.threshold = -22.0f; p.ratio = 3.0f; p.knee = 6.0f; break;
     }
     return p;
 }
@@ -88,6 +88,15 @@ void engineBench (benchmark::State& state)
     state.counters["max_GR_dB"] = largestReduction;
 }
 
+/** The floor: only the transcendental calls of the engine, for the same frames.
+
+    Chained (FET, Opto, Tube): these characters detect from their own previous
+    output, so each frame's log10 takes the previous frame's shaped sample and
+    the calls of one channel form one dependent chain per sample, exactly the
+    order the engine must keep. Unchained (Clean, and every character as a
+    second figure): the calls of successive frames are independent and the
+    processor may overlap them. */
+template <bool Chained>
 void floorBench (benchmark::State& state)
 {
     const int mode = static_cast<int> (state.range (0));
@@ -95,6 +104,7 @@ void floorBench (benchmark::State& state)
     const auto signal = makeSignal();
     juce::AudioBuffer<float> block (2, blockSize);
     int position = 0;
+    float previousL = 0.0f, previousR = 0.0f;
 
     for (auto _ : state)
     {
@@ -105,9 +115,10 @@ void floorBench (benchmark::State& state)
         float* r = block.getWritePointer (1);
         for (int i = 0; i < blockSize; ++i)
         {
-            // The calls the engine has to make per stereo frame, on values of the same size.
-            const float levelL = 20.0f * std::log10 (std::abs (l[i]) + 1.0e-9f);
-            const float levelR = 20.0f * std::log10 (std::abs (r[i]) + 1.0e-9f);
+            const float detL = Chained ? previousL : l[i];
+            const float detR = Chained ? previousR : r[i];
+            const float levelL = 20.0f * std::log10 (std::abs (detL) + 1.0e-9f);
+            const float levelR = 20.0f * std::log10 (std::abs (detR) + 1.0e-9f);
             float yl = l[i] * std::pow (10.0f, (levelL * 0.05f - 0.5f) / 20.0f);
             float yr = r[i] * std::pow (10.0f, (levelR * 0.05f - 0.5f) / 20.0f);
             if (tanhCalls >= 1)
@@ -122,6 +133,8 @@ void floorBench (benchmark::State& state)
             }
             l[i] = yl;
             r[i] = yr;
+            previousL = yl;
+            previousR = yr;
         }
         benchmark::DoNotOptimize (l);
         benchmark::DoNotOptimize (r);
@@ -142,6 +155,7 @@ void characterNames (benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK (engineBench)->Apply (characterNames);
-BENCHMARK (floorBench)->Apply (characterNames);
+BENCHMARK (floorBench<false>)->Name ("floorUnchained")->Apply (characterNames);
+BENCHMARK (floorBench<true>)->Name ("floorChained")->Apply (characterNames);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <juce_core/juce_core.h>
+
 namespace comp::character
 {
 
@@ -167,5 +169,106 @@ inline float makeupDb (const EngineParams& p) noexcept
     r = std::max (1.0001f, r);
     return std::clamp (-0.5f * p.threshold * (1.0f - 1.0f / r), 0.0f, 24.0f);
 }
+
+//==============================================================================
+/** One character's settings resolved once per sub-block, so that the sample
+    loop neither switches on the character nor divides by a setting. Mode is a
+    compile-time character (-1 for an unknown one: no reduction, no colour).
+    Results agree with gainComputer and colour above to float rounding. */
+template <int Mode>
+struct Kernel
+{
+    explicit Kernel (const EngineParams& p) noexcept
+    {
+        switch (Mode)
+        {
+            case mode::fet:
+                offset = 20.0f;
+                knee = p.fetRatio == fetRatioAll ? 10.0f : 3.0f;
+                slope = 1.0f - 1.0f / fetRatioValue (p.fetRatio);
+                driveBase = 0.25f + 0.02f * std::max (0.0f, p.input);
+                drivePerDb = 0.015f;
+                driveScale = p.fetRatio == fetRatioAll ? 2.5f : 1.0f;
+                break;
+            case mode::opto:
+                offset = 10.0f;
+                knee = 12.0f;
+                driveBase = 0.12f;
+                drivePerDb = 0.008f;
+                break;
+            case mode::tube:
+                offset = -p.threshold;
+                knee = 10.0f;
+                slope = 1.0f - 1.0f / std::max (1.0001f, std::clamp (p.ratio, 1.5f, 10.0f));
+                driveBase = 0.2f;
+                drivePerDb = 0.012f;
+                break;
+            case mode::clean:
+                offset = -p.threshold;
+                knee = p.knee;
+                slope = 1.0f - 1.0f / std::max (1.0001f, p.ratio);
+                hardKnee = p.knee < 0.01f;
+                break;
+            default:
+                break;
+        }
+    }
+
+    /** Reduction in dB (0 or negative) for a detector output in dB. */
+    float reduction (float detectorDb) const noexcept
+    {
+        if constexpr (Mode < 0 || Mode > 3)
+        {
+            return 0.0f;
+        }
+        else
+        {
+            const float o = detectorDb + offset;
+            float s = slope;
+            if constexpr (Mode == mode::opto)
+            {
+                const float pos = std::max (0.0f, o);
+                s = 1.0f - 1.0f / std::max (1.0001f, 2.0f + 3.0f * pos / (pos + 15.0f));
+            }
+            if constexpr (Mode == mode::clean)
+            {
+                if (hardKnee)
+                    return o > 0.0f ? -s * o : 0.0f;
+            }
+            return kneeCurve (o, knee, s);
+        }
+    }
+
+    /** The colour stage for a gain-reduced sample y reduced by reductionDb. */
+    float shape (float y, float reductionDb) const noexcept
+    {
+        if constexpr (Mode < 0 || Mode >= mode::clean)
+        {
+            juce::ignoreUnused (reductionDb);
+            return y;
+        }
+        else
+        {
+            const float d = std::min (3.0f, (driveBase + drivePerDb * reductionDb) * driveScale);
+            if (d <= 0.0f)
+                return y;
+            const float yc = std::clamp (y, -8.0f, 8.0f);
+            if constexpr (Mode == mode::fet)
+            {
+                const float k = std::max (0.05f, 0.5f * d);
+                return std::tanh (k * (yc + 0.08f * d * yc * yc)) / k;
+            }
+            else
+            {
+                const float k = std::max (0.05f, d * (Mode == mode::opto ? 0.3f : 0.45f));
+                return (std::tanh (k * (yc + 0.15f)) - std::tanh (0.15f * k)) / k;
+            }
+        }
+    }
+
+    float offset = 0.0f, knee = 0.0f, slope = 0.0f;
+    bool hardKnee = false;
+    float driveBase = 0.0f, drivePerDb = 0.0f, driveScale = 1.0f;
+};
 
 } // namespace comp::character

@@ -142,31 +142,63 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
     wetSmoother.setTargetValue (p.bypass ? 0.0f : 1.0f);
     const float linkAmount = juce::jlimit (0.0f, 1.0f, p.link * 0.01f);
 
-    const bool cleanFeedForward = p.mode == mode::clean;
-    const bool stereo = numChannels == 2;
+    SubBlock sb;
+    sb.n = n;
+    sb.dryL = dryBuffer.getReadPointer (0);
+    sb.dryR = dryBuffer.getReadPointer (1);
+    sb.outL = buffer.getWritePointer (0, start);
+    sb.outR = numChannels == 2 ? buffer.getWritePointer (1, start) : nullptr;
+    sb.scLeft = scLeft;
+    sb.scRight = scRight;
+    sb.external = external;
+    sb.filterOn = filterOn;
+    sb.listen = p.scListen;
+    sb.optoOffset = optoOffset;
+    sb.linkAmount = linkAmount;
 
-    const float* dryL = dryBuffer.getReadPointer (0);
-    const float* dryR = dryBuffer.getReadPointer (1);
-    float* outL = buffer.getWritePointer (0, start);
-    float* outR = stereo ? buffer.getWritePointer (1, start) : nullptr;
+    // 6. Sample loop, specialised for the character and the channel count.
+    const bool stereo = numChannels == 2;
+    switch (p.mode)
+    {
+        case mode::fet: stereo ? runSamples<mode::fet, true> (sb, p, acc) : runSamples<mode::fet, false> (sb, p, acc); break;
+        case mode::opto: stereo ? runSamples<mode::opto, true> (sb, p, acc) : runSamples<mode::opto, false> (sb, p, acc); break;
+        case mode::tube: stereo ? runSamples<mode::tube, true> (sb, p, acc) : runSamples<mode::tube, false> (sb, p, acc); break;
+        case mode::clean: stereo ? runSamples<mode::clean, true> (sb, p, acc) : runSamples<mode::clean, false> (sb, p, acc); break;
+        default: stereo ? runSamples<-1, true> (sb, p, acc) : runSamples<-1, false> (sb, p, acc); break;
+    }
+}
+
+template <int Mode, bool Stereo>
+void CompressorEngine::runSamples (const SubBlock& sb, const EngineParams& p, Accumulators& accumulators) noexcept
+{
+    const character::Kernel<Mode> kernel (p);
+
+    // Everything the loop updates lives in locals for its duration: the output
+    // buffers are plain floats, and writes through them would otherwise force
+    // the compiler to reload and store engine members on every sample.
+    auto detL = detectorL, detR = detectorR, detLink = detectorLink;
+    float grL = lastGrL, grR = lastGrR, grLink = lastGrLink;
+    float fbL = feedbackL, fbR = feedbackR;
+    auto gainIn = inputGainSmoother, gainOut = outputGainSmoother, mixer = mixSmoother, wet = wetSmoother;
+    Accumulators acc = accumulators;
 
     auto detectorSignal = [&] (float xin, float feedback, const float* sc, int i, int channel) noexcept
     {
-        float d = external ? sc[i] : (cleanFeedForward ? xin : feedback);
+        float d = sb.external ? sc[i] : (Mode == mode::clean ? xin : feedback);
         d = sanitised (d);
-        if (filterOn)
+        if (sb.filterOn)
             d = scFilter.processSample (channel, d);
         return d;
     };
 
-    auto finishChannel = [&] (float x, float xin, float d, float gr, float grLink, float& feedback, float gOut,
-                              float m, float w) noexcept
+    auto finishChannel = [&] (float x, float xin, float d, float gr, float& feedback, float gOut, float m,
+                              float w) noexcept
     {
-        const float geff = gr + (grLink - gr) * linkAmount;
+        const float geff = gr + (grLink - gr) * sb.linkAmount;
         const float y = xin * gainFromDb (geff);
-        feedback = character::colour (p, y, -geff);
+        feedback = kernel.shape (y, -geff);
 
-        float o = p.scListen ? d : x + m * (gOut * feedback - x);
+        float o = sb.listen ? d : x + m * (gOut * feedback - x);
         o = sanitised (x + w * (o - x));
 
         acc.largestReduction = std::max (acc.largestReduction, -geff);
@@ -175,44 +207,57 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
         return o;
     };
 
-    // 6. Sample loop.
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < sb.n; ++i)
     {
-        const float gIn = inputGainSmoother.getNextValue();
-        const float gOut = outputGainSmoother.getNextValue();
-        const float m = mixSmoother.getNextValue();
-        const float w = wetSmoother.getNextValue();
+        const float gIn = gainIn.getNextValue();
+        const float gOut = gainOut.getNextValue();
+        const float m = mixer.getNextValue();
+        const float w = wet.getNextValue();
 
-        const float xL = dryL[i];
+        const float xL = sb.dryL[i];
         const float xinL = gIn * xL;
-        const float dL = detectorSignal (xinL, feedbackL, scLeft, i, 0);
-        const float levelL = levelDb (dL) + optoOffset;
+        const float dL = detectorSignal (xinL, fbL, sb.scLeft, i, 0);
+        const float levelL = levelDb (dL) + sb.optoOffset;
         acc.inputSquares += static_cast<double> (xL) * xL;
         acc.inputPeak = std::max (acc.inputPeak, std::abs (xL));
 
         float xR = 0.0f, xinR = 0.0f, dR = 0.0f, levelR = -100.0f;
-        if (stereo)
+        if constexpr (Stereo)
         {
-            xR = dryR[i];
+            xR = sb.dryR[i];
             xinR = gIn * xR;
-            dR = detectorSignal (xinR, feedbackR, scRight, i, 1);
-            levelR = levelDb (dR) + optoOffset;
+            dR = detectorSignal (xinR, fbR, sb.scRight, i, 1);
+            levelR = levelDb (dR) + sb.optoOffset;
             acc.inputSquares += static_cast<double> (xR) * xR;
             acc.inputPeak = std::max (acc.inputPeak, std::abs (xR));
         }
 
-        const float linked = stereo ? std::max (levelL, levelR) : levelL;
-        lastGrLink = character::gainComputer (p, detectorLink.step (linked, lastGrLink));
+        const float linked = Stereo ? std::max (levelL, levelR) : levelL;
+        grLink = kernel.reduction (detLink.step (linked, grLink));
 
-        lastGrL = character::gainComputer (p, detectorL.step (levelL, lastGrL));
-        outL[i] = finishChannel (xL, xinL, dL, lastGrL, lastGrLink, feedbackL, gOut, m, w);
+        grL = kernel.reduction (detL.step (levelL, grL));
+        sb.outL[i] = finishChannel (xL, xinL, dL, grL, fbL, gOut, m, w);
 
-        if (stereo)
+        if constexpr (Stereo)
         {
-            lastGrR = character::gainComputer (p, detectorR.step (levelR, lastGrR));
-            outR[i] = finishChannel (xR, xinR, dR, lastGrR, lastGrLink, feedbackR, gOut, m, w);
+            grR = kernel.reduction (detR.step (levelR, grR));
+            sb.outR[i] = finishChannel (xR, xinR, dR, grR, fbR, gOut, m, w);
         }
     }
+
+    detectorL = detL;
+    detectorR = detR;
+    detectorLink = detLink;
+    lastGrL = grL;
+    lastGrR = grR;
+    lastGrLink = grLink;
+    feedbackL = fbL;
+    feedbackR = fbR;
+    inputGainSmoother = gainIn;
+    outputGainSmoother = gainOut;
+    mixSmoother = mixer;
+    wetSmoother = wet;
+    accumulators = acc;
 }
 
 } // namespace comp

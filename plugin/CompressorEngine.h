@@ -71,6 +71,23 @@ private:
         float largestReduction = 0.0f;
     };
 
+    /** What the sample loop needs of one sub-block. */
+    struct SubBlock
+    {
+        int n = 0;
+        const float* dryL = nullptr;
+        const float* dryR = nullptr;
+        float* outL = nullptr;
+        float* outR = nullptr;
+        const float* scLeft = nullptr;
+        const float* scRight = nullptr;
+        bool external = false, filterOn = false, listen = false;
+        float optoOffset = 0.0f, linkAmount = 1.0f;
+    };
+
+    template <int Mode, bool Stereo>
+    void runSamples (const SubBlock& sb, const EngineParams& p, Accumulators& acc) noexcept;
+
     void processSubBlock (juce::AudioBuffer<float>& buffer, int start, int n, int numChannels,
                           const juce::AudioBuffer<float>* sidechain, const EngineParams& params,
                           Accumulators& acc) noexcept;

@@ -224,3 +224,45 @@ TEST (LevelDetector, DensityRisesOnlyWhileReducingMoreThanHalfADecibel)
     EXPECT_NEAR (dense, detector.coefficientFor ((detector.density * 1.2f + 0.4f) * 0.1f), 1.0e-7f);
     EXPECT_GT (dense, detector.coefficientFor (0.15));
 }
+
+//==============================================================================
+namespace
+{
+template <int Mode>
+void expectKernelMatchesReference (juce::Random& random)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        EngineParams p;
+        p.mode = Mode;
+        p.fetRatio = random.nextInt (5);
+        p.input = random.nextFloat() * 48.0f - 24.0f;
+        p.threshold = -60.0f * random.nextFloat();
+        p.ratio = 1.1f + 18.9f * random.nextFloat();
+        p.knee = round % 7 == 0 ? 0.0f : 24.0f * random.nextFloat();
+        const character::Kernel<Mode> kernel (p);
+
+        for (int i = 0; i < 50; ++i)
+        {
+            const float e = random.nextFloat() * 140.0f - 100.0f;
+            const float y = (random.nextFloat() * 2.0f - 1.0f) * (i % 10 == 0 ? 20.0f : 1.5f);
+            const float g = random.nextFloat() * 40.0f;
+            const float r = character::gainComputer (p, e);
+            const float c = character::colour (p, y, g);
+            ASSERT_NEAR (kernel.reduction (e), r, std::abs (r) * 1.0e-6f + 1.0e-7f) << "mode " << Mode << " e " << e;
+            ASSERT_NEAR (kernel.shape (y, g), c, std::abs (c) * 1.0e-6f + 1.0e-7f) << "mode " << Mode << " y " << y;
+        }
+    }
+}
+} // namespace
+
+TEST (CharacterKernel, AgreesWithTheReferenceCurvesOfEveryCharacter)
+{
+    // The engine's sample loop uses the per-sub-block kernels; they must give
+    // the reference results, not an approximation of them.
+    juce::Random random (2024);
+    expectKernelMatchesReference<mode::fet> (random);
+    expectKernelMatchesReference<mode::opto> (random);
+    expectKernelMatchesReference<mode::tube> (random);
+    expectKernelMatchesReference<mode::clean> (random);
+}
