@@ -127,8 +127,10 @@ class RenderProgram : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A unique name, not just a free one: CTest may run several of these
+        // tests at once in separate processes.
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("morvane-render-test", "", false);
+                     .getChildFile ("morvane-render-test-" + juce::Uuid().toDashedString());
         ASSERT_TRUE (folder.createDirectory().wasOk());
 
         stereoInput = folder.getChildFile ("stereo.wav");
