@@ -38,8 +38,8 @@ class DialRenderer:
         # Scale mark dimensions in frame units.
         self.groove_half = 1.0 if hero else 0.8
         gap = self.groove_half + (1.0 if hero else 0.8)
-        self.minor = dict(w=0.95, r0=rb - gap - (3.6 if hero else 3.0), r1=rb - gap, level=0.88)
-        self.major = dict(w=1.25, r0=rb - gap - (4.8 if hero else 3.8), r1=rb - gap + 0.2, level=1.0)
+        self.minor = dict(w=1.1, r0=rb - gap - (3.6 if hero else 3.0), r1=rb - gap, level=0.88)
+        self.major = dict(w=1.4, r0=rb - gap - (4.8 if hero else 3.8), r1=rb - gap + 0.2, level=1.0)
         # Long marks at the ends, and every seventh mark on the hero dial
         # (50 marks make 49 steps of 7).
         self.major_every = 7 if (marks - 1) % 7 == 0 and hero else marks - 1
