@@ -82,7 +82,6 @@ def _ray_hit(geo, x, yimg):
     steps = 72
     hit = np.zeros(x.shape, dtype=bool)
     z_hit = np.zeros(x.shape)
-    z_prev = np.full(x.shape, zmax)
     for i in range(1, steps + 1):
         z = zmax * (1.0 - i / steps)
         y = (yimg + z * SIN_T) / COS_T
