@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <thread>
 
@@ -302,4 +303,118 @@ TEST_F (PresetAdapterTest, TheShownNameLivesInTheProcessorsRecord)
     auto withoutRecord = adapter;
     withoutRecord.shownPreset = nullptr;
     EXPECT_EQ (shownUserPresetName (withoutRecord), "");
+}
+
+//==============================================================================
+namespace
+{
+// A parameter whose normalise/denormalise round trip moves a value by a fixed number
+// of float steps, as rounding inside a real range can, and a processor holding a few
+// such parameters plus the awkward kinds the adapter must pass over.
+float shiftedBy (float value, int steps)
+{
+    for (; steps > 0; --steps)
+        value = std::nextafter (value, 2.0f);
+
+    for (; steps < 0; ++steps)
+        value = std::nextafter (value, -1.0f);
+
+    return value;
+}
+
+std::unique_ptr<juce::AudioParameterFloat> driftingParameter (const juce::String& id, int drift)
+{
+    juce::NormalisableRange<float> range (
+        0.0f, 1.0f,
+        [] (float, float, float normalised) { return normalised; },
+        [drift] (float, float, float value) { return shiftedBy (value, drift); },
+        [] (float, float, float value) { return value; });
+
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, id, range, 0.25f);
+}
+
+class NoIdParameter : public juce::AudioProcessorParameter
+{
+public:
+    float getValue() const override { return value; }
+    void setValue (float v) override { value = v; }
+    float getDefaultValue() const override { return 0.0f; }
+    juce::String getName (int) const override { return "No ID"; }
+    juce::String getLabel() const override { return {}; }
+    float getValueForText (const juce::String&) const override { return 0.0f; }
+
+    float value = 0.5f;
+};
+
+class DriftingProcessor : public juce::AudioProcessor
+{
+public:
+    DriftingProcessor()
+    {
+        addParameter (driftingParameter ("down1", -1).release());
+        addParameter (driftingParameter ("up3", 3).release());
+        addParameter (driftingParameter ("down5", -5).release());
+        addParameter (noId = new NoIdParameter());
+        addParameter (driftingParameter ("has space", 0).release());
+        addParameter (power = driftingParameter ("power", 0).release());
+    }
+
+    juce::AudioProcessorParameter* getBypassParameter() const override { return power; }
+
+    const juce::String getName() const override { return "Drifting"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    NoIdParameter* noId = nullptr;
+    juce::AudioParameterFloat* power = nullptr;
+};
+} // namespace
+
+TEST (PresetAdapterRules, PassesOverParametersAPresetCannotHoldAndTheHostsBypass)
+{
+    DriftingProcessor processor;
+    const Adapter adapter (processor, "Qb2x", "Drifting");
+
+    std::vector<std::string> ids;
+    for (auto* parameter : coveredParameters (adapter))
+        ids.push_back (parameter->getParameterID().toStdString());
+
+    EXPECT_EQ (ids, (std::vector<std::string> { "down1", "up3", "down5" }));
+
+    // Applying leaves them alone too.
+    processor.power->setValueNotifyingHost (0.75f);
+    processor.noId->setValue (0.5f);
+    ASSERT_TRUE (applyPreset (adapter, { "Qb2x", "P", { { "power", 0.0f }, { "has space", 0.0f } }, {} }).wasOk());
+    EXPECT_EQ (static_cast<juce::AudioProcessorParameter*> (processor.power)->getValue(), 0.75f);
+    EXPECT_EQ (processor.noId->getValue(), 0.5f);
+}
+
+TEST (PresetAdapterRules, SendsANearbyValueWhenTheParametersRoundTripWouldMoveTheStoredOne)
+{
+    DriftingProcessor processor;
+    const Adapter adapter (processor, "Qb2x", "Drifting");
+    const auto stored = 0.3f;
+
+    ASSERT_TRUE (applyPreset (adapter, { "Qb2x", "P", { { "down1", stored }, { "up3", stored }, { "down5", stored } }, {} }).wasOk());
+
+    auto& parameters = processor.getParameters();
+    EXPECT_EQ (bitsOf (parameters[0]->getValue()), bitsOf (stored)) << "one step up lands on it";
+    EXPECT_EQ (bitsOf (parameters[1]->getValue()), bitsOf (stored)) << "three steps down land on it";
+
+    // Five steps is further than the adapter looks: it sends the value itself.
+    EXPECT_EQ (bitsOf (parameters[2]->getValue()), bitsOf (shiftedBy (stored, -5)));
 }
