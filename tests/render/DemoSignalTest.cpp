@@ -25,7 +25,8 @@ TEST (DemoSignal, LastsFourSecondsInStereoAtAnyRateAndPeaksAtMinusOneDb)
         const auto demo = morvane::render::makeDemoSignal (rate);
         EXPECT_EQ (demo.getNumChannels(), 2);
         EXPECT_EQ (demo.getNumSamples(), juce::roundToInt (morvane::render::demoSignalSeconds * rate));
-        EXPECT_NEAR (juce::Decibels::gainToDecibels (demo.getMagnitude (0, demo.getNumSamples())), -1.0f, 0.01f)
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (demo.getMagnitude (0, demo.getNumSamples())), -1.0f,
+                     0.01f)
             << rate;
     }
 }

@@ -16,8 +16,11 @@ TEST (MeterSummary, WeightsBlockRmsByEnergyAndLength)
     summary.addBlock (-3.0f, -10.0f, -4.0f, -12.0f, 2.0f, 400);
     summary.addBlock (-20.0f, -30.0f, -21.0f, -31.0f, 0.5f, 100);
 
-    const auto expected = [] (double loudDb, double quietDb) {
-        return 10.0 * std::log10 ((std::pow (10.0, loudDb / 10.0) * 400 + std::pow (10.0, quietDb / 10.0) * 100) / 500);
+    const auto expected = [] (double loudDb, double quietDb)
+    {
+        return 10.0 *
+               std::log10 ((std::pow (10.0, loudDb / 10.0) * 400 + std::pow (10.0, quietDb / 10.0) * 100) /
+                           500);
     };
 
     EXPECT_NEAR (summary.getInputRmsDb(), expected (-10.0, -30.0), 1.0e-3);

@@ -25,14 +25,14 @@ TEST (ProcessorSetup, ReadsValuesInPlainUnits)
     };
 
     const Case cases[] = {
-        { "threshold", "-30", -30.0f },   { "threshold", "0", 0.0f },      { "threshold", "-60", -60.0f },
-        { "ratio", "1.1", 1.1f },         { "ratio", "20", 20.0f },        { "scHpf", "120", 120.0f },
-        { "mix", "50", 50.0f },           { "input", "+6", 6.0f },         { "knee", "1e1", 10.0f },
-        { "mode", "2", 2.0f },            { "mode", "Tube", 2.0f },        { "mode", "tube", 2.0f },
-        { "mode", "CLEAN", 3.0f },        { "fetRatio", "4:1", 0.0f },     { "fetRatio", "4", 4.0f },
-        { "fetRatio", "all", 4.0f },      { "autoGain", "1", 1.0f },       { "autoGain", "on", 1.0f },
-        { "autoGain", "ON", 1.0f },       { "bypass", "off", 0.0f },       { "extSc", "0", 0.0f },
-        { "scListen", "true", 1.0f },     { "autoRelease", "no", 0.0f },
+        { "threshold", "-30", -30.0f }, { "threshold", "0", 0.0f },    { "threshold", "-60", -60.0f },
+        { "ratio", "1.1", 1.1f },       { "ratio", "20", 20.0f },      { "scHpf", "120", 120.0f },
+        { "mix", "50", 50.0f },         { "input", "+6", 6.0f },       { "knee", "1e1", 10.0f },
+        { "mode", "2", 2.0f },          { "mode", "Tube", 2.0f },      { "mode", "tube", 2.0f },
+        { "mode", "CLEAN", 3.0f },      { "fetRatio", "4:1", 0.0f },   { "fetRatio", "4", 4.0f },
+        { "fetRatio", "all", 4.0f },    { "autoGain", "1", 1.0f },     { "autoGain", "on", 1.0f },
+        { "autoGain", "ON", 1.0f },     { "bypass", "off", 0.0f },     { "extSc", "0", 0.0f },
+        { "scListen", "true", 1.0f },   { "autoRelease", "no", 0.0f },
     };
 
     CompressorAudioProcessor processor;
@@ -82,7 +82,8 @@ TEST (ProcessorSetup, RefusesUnknownIdsAndValuesOutsideTheParameter)
     {
         const auto resolved = morvane::render::resolveSetting (processor.apvts, { c.id, c.text });
         ASSERT_FALSE (resolved.ok()) << c.id << "=" << c.text;
-        EXPECT_TRUE (resolved.error().startsWith (c.expected)) << c.id << "=" << c.text << "\n  got: " << resolved.error();
+        EXPECT_TRUE (resolved.error().startsWith (c.expected))
+            << c.id << "=" << c.text << "\n  got: " << resolved.error();
     }
 }
 
@@ -109,10 +110,10 @@ TEST (ProcessorSetup, FindsProgramsByIndexOrNameInAnyCase)
         juce::String expected;
     };
 
-    for (const auto& c : { Case { "Nope", "unknown program \"Nope\"" },
-                           Case { "Drum Bus", "unknown program \"Drum Bus\"" },
-                           Case { juce::String (count), "program index \"" + juce::String (count) + "\" out of range" },
-                           Case { "-1", "program index \"-1\" out of range" } })
+    for (const auto& c :
+         { Case{ "Nope", "unknown program \"Nope\"" }, Case{ "Drum Bus", "unknown program \"Drum Bus\"" },
+           Case{ juce::String (count), "program index \"" + juce::String (count) + "\" out of range" },
+           Case{ "-1", "program index \"-1\" out of range" } })
     {
         const auto found = morvane::render::findProgram (processor, c.text);
         ASSERT_FALSE (found.ok()) << c.text;
@@ -129,9 +130,10 @@ TEST (ProcessorSetup, SettingsOverrideTheProgramWhateverTheirPlaceOnTheLine)
     options.settings = { { "threshold", "-40" }, { "mix", "25" } };
 
     ASSERT_TRUE (morvane::render::configureProcessor (processor, options).wasOk());
-    EXPECT_EQ (processor.getCurrentProgram(), morvane::render::findProgram (processor, options.program).value());
-    EXPECT_FLOAT_EQ (plainValue (processor, "mode"), 2.0f);       // from the program
-    EXPECT_FLOAT_EQ (plainValue (processor, "autoGain"), 1.0f);   // from the program
+    EXPECT_EQ (processor.getCurrentProgram(),
+               morvane::render::findProgram (processor, options.program).value());
+    EXPECT_FLOAT_EQ (plainValue (processor, "mode"), 2.0f);        // from the program
+    EXPECT_FLOAT_EQ (plainValue (processor, "autoGain"), 1.0f);    // from the program
     EXPECT_FLOAT_EQ (plainValue (processor, "threshold"), -40.0f); // overridden
     EXPECT_FLOAT_EQ (plainValue (processor, "mix"), 25.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "extSc"), 0.0f);
@@ -161,7 +163,8 @@ TEST (ProcessorSetup, ASidechainFileSwitchesExtScOnUnlessItIsSetExplicitly)
         options.settings = c.settings;
 
         ASSERT_TRUE (morvane::render::configureProcessor (processor, options).wasOk());
-        EXPECT_FLOAT_EQ (plainValue (processor, "extSc"), c.expectedExtSc) << "sidechain \"" << c.sidechain << "\"";
+        EXPECT_FLOAT_EQ (plainValue (processor, "extSc"), c.expectedExtSc)
+            << "sidechain \"" << c.sidechain << "\"";
     }
 }
 

@@ -17,10 +17,11 @@ juce::StringArray args (std::initializer_list<const char*> list)
 
 TEST (RenderOptions, ReadsEveryOptionInShortAndLongForm)
 {
-    for (const auto& line : { args ({ "-i", "in.wav", "-o", "out.flac", "-s", "key.wav", "-p", "Drum Bus - Glue", "-r",
-                                      "96000", "-b", "128", "-q" }),
-                              args ({ "--input", "in.wav", "--output=out.flac", "--sidechain", "key.wav",
-                                      "--program=Drum Bus - Glue", "--rate=96000", "--block", "128", "--quiet" }) })
+    for (const auto& line :
+         { args ({ "-i", "in.wav", "-o", "out.flac", "-s", "key.wav", "-p", "Drum Bus - Glue", "-r", "96000",
+                   "-b", "128", "-q" }),
+           args ({ "--input", "in.wav", "--output=out.flac", "--sidechain", "key.wav",
+                   "--program=Drum Bus - Glue", "--rate=96000", "--block", "128", "--quiet" }) })
     {
         const auto parsed = parseRenderOptions (line);
         ASSERT_TRUE (parsed.ok()) << parsed.error();
@@ -48,8 +49,8 @@ TEST (RenderOptions, DefaultsLeaveRateToTheInputAndUseTheDemoWithoutOne)
 
 TEST (RenderOptions, SplitsSettingsFromThePositionalInputAndKeepsTheirOrder)
 {
-    const auto parsed = parseRenderOptions (args ({ "threshold=-30", "take 1.wav", "mode=Tube", "-o", "o.aiff",
-                                                    "threshold=-20" }));
+    const auto parsed = parseRenderOptions (
+        args ({ "threshold=-30", "take 1.wav", "mode=Tube", "-o", "o.aiff", "threshold=-20" }));
     ASSERT_TRUE (parsed.ok()) << parsed.error();
     const auto& o = parsed.value();
     EXPECT_EQ (o.inputPath, "take 1.wav");
@@ -90,9 +91,9 @@ TEST (RenderOptions, OutputExtensionsAreCheckedWithoutRegardToCase)
         bool supported;
     };
 
-    for (const auto& c : { Case { "a.wav", true }, Case { "a.WAV", true }, Case { "a.aif", true },
-                           Case { "a.aiff", true }, Case { "dir.x/a.flac", true }, Case { "a.mp3", false },
-                           Case { "a", false }, Case { "a.wav.txt", false } })
+    for (const auto& c : { Case{ "a.wav", true }, Case{ "a.WAV", true }, Case{ "a.aif", true },
+                           Case{ "a.aiff", true }, Case{ "dir.x/a.flac", true }, Case{ "a.mp3", false },
+                           Case{ "a", false }, Case{ "a.wav.txt", false } })
         EXPECT_EQ (morvane::render::isSupportedOutputExtension (c.path), c.supported) << c.path;
 }
 
@@ -123,7 +124,8 @@ TEST (RenderOptions, BadCommandLinesGiveOneMessageNamingTheCulprit)
         { args ({ "-o", "o.wav", "-p", "  " }), "empty program name" },
         { args ({ "-o", "o.wav", "threshold=" }), "parameter \"threshold\" needs a value" },
         { args ({ "a.wav", "b.wav", "-o", "o.wav" }), "unexpected argument \"b.wav\"" },
-        { args ({ "a.wav", "-i", "b.wav", "-o", "o.wav" }), "more than one input file (\"a.wav\" and \"b.wav\")" },
+        { args ({ "a.wav", "-i", "b.wav", "-o", "o.wav" }),
+          "more than one input file (\"a.wav\" and \"b.wav\")" },
         { args ({ "-o", "a.wav", "-o", "b.wav" }), "more than one output file" },
     };
 

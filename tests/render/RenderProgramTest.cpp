@@ -18,20 +18,20 @@ struct Run
 
 Run runRender (const juce::StringArray& arguments)
 {
-    juce::StringArray command { MORVANE_RENDER_EXE };
+    juce::StringArray command{ MORVANE_RENDER_EXE };
     command.addArray (arguments);
 
     juce::ChildProcess process;
     Run run;
 
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
     {
         ADD_FAILURE() << "could not start " << MORVANE_RENDER_EXE;
         return run;
     }
 
     run.output = process.readAllProcessOutput();
-    if (! process.waitForProcessToFinish (120000))
+    if (!process.waitForProcessToFinish (120000))
     {
         ADD_FAILURE() << "morvane-render did not finish: " << command.joinIntoString (" ");
         process.kill();
@@ -76,8 +76,10 @@ juce::AudioBuffer<float> makeTestSignal (int numChannels, double rate, int numSa
             const double t = (i % beat) / rate;
             const double envelope = std::exp (-t / 0.08);
             const double frequency = ch == 0 ? 220.0 : 330.0;
-            buffer.setSample (ch, i, static_cast<float> (0.8 * envelope
-                                                         * std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate)));
+            buffer.setSample (
+                ch, i,
+                static_cast<float> (0.8 * envelope *
+                                    std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate)));
         }
 
     return buffer;
@@ -103,7 +105,8 @@ std::vector<double> summaryNumbers (const juce::String& output, const juce::Stri
         if (line.startsWith (label + " "))
         {
             std::vector<double> numbers;
-            for (const auto& token : juce::StringArray::fromTokens (line.fromFirstOccurrenceOf (label, false, false), false))
+            for (const auto& token :
+                 juce::StringArray::fromTokens (line.fromFirstOccurrenceOf (label, false, false), false))
                 if (token.containsOnly ("-.0123456789") && token.containsAnyOf ("0123456789"))
                     numbers.push_back (token.getDoubleValue());
             return numbers;
@@ -202,7 +205,8 @@ TEST_F (RenderProgram, BypassPassesTheInputThroughAndCompressionChangesIt)
 {
     const auto input = readAll (stereoInput);
 
-    const auto bypassed = runRender ({ stereoInput.getFullPathName(), "-o", path ("bypassed.wav"), "bypass=on" });
+    const auto bypassed =
+        runRender ({ stereoInput.getFullPathName(), "-o", path ("bypassed.wav"), "bypass=on" });
     ASSERT_EQ (bypassed.exitCode, 0) << bypassed.output;
     const auto through = readAll (folder.getChildFile ("bypassed.wav"));
     ASSERT_EQ (through.getNumSamples(), input.getNumSamples());
@@ -212,10 +216,11 @@ TEST_F (RenderProgram, BypassPassesTheInputThroughAndCompressionChangesIt)
     const int settled = static_cast<int> (0.02 * inputRate);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = settled; i < input.getNumSamples(); ++i)
-            ASSERT_NEAR (through.getSample (ch, i), input.getSample (ch, i), 1.0e-6f) << "ch " << ch << " sample " << i;
+            ASSERT_NEAR (through.getSample (ch, i), input.getSample (ch, i), 1.0e-6f)
+                << "ch " << ch << " sample " << i;
 
-    const auto squashed = runRender ({ stereoInput.getFullPathName(), "-o", path ("squashed.wav"), "mode=Clean",
-                                       "threshold=-40", "ratio=10", "attack=0" });
+    const auto squashed = runRender ({ stereoInput.getFullPathName(), "-o", path ("squashed.wav"),
+                                       "mode=Clean", "threshold=-40", "ratio=10", "attack=0" });
     ASSERT_EQ (squashed.exitCode, 0) << squashed.output;
     const auto reduction = summaryNumbers (squashed.output, "largest gain reduction:");
     ASSERT_EQ (reduction.size(), 1u) << squashed.output;
@@ -236,8 +241,9 @@ TEST_F (RenderProgram, SummaryCoversTheWholeRenderNotTheLastBlock)
     juce::AudioBuffer<float> signal (2, length);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < length; ++i)
-            signal.setSample (ch, i, (i < length / 2 ? 0.5f : 0.05f)
-                                         * (float) std::sin (juce::MathConstants<double>::twoPi * 100.0 * i / rate));
+            signal.setSample (ch, i,
+                              (i < length / 2 ? 0.5f : 0.05f) *
+                                  (float) std::sin (juce::MathConstants<double>::twoPi * 100.0 * i / rate));
 
     const auto input = folder.getChildFile ("steps.wav");
     writeAudio (input, signal, rate);
@@ -250,7 +256,8 @@ TEST_F (RenderProgram, SummaryCoversTheWholeRenderNotTheLastBlock)
     const double expectedRmsDb = 10.0 * std::log10 (energy / (2.0 * length));
     const double expectedPeakDb = juce::Decibels::gainToDecibels ((double) stored.getMagnitude (0, length));
 
-    const auto run = runRender ({ input.getFullPathName(), "-o", path ("steps-out.wav"), "-b", "500", "bypass=on" });
+    const auto run =
+        runRender ({ input.getFullPathName(), "-o", path ("steps-out.wav"), "-b", "500", "bypass=on" });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     const auto in = summaryNumbers (run.output, "input");
@@ -273,7 +280,8 @@ TEST_F (RenderProgram, ASidechainFileKeysTheCompressor)
     juce::AudioBuffer<float> quiet (2, length);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < length; ++i)
-            quiet.setSample (ch, i, 0.03f * (float) std::sin (juce::MathConstants<double>::twoPi * 200.0 * i / rate));
+            quiet.setSample (
+                ch, i, 0.03f * (float) std::sin (juce::MathConstants<double>::twoPi * 200.0 * i / rate));
 
     const auto programme = folder.getChildFile ("quiet.wav");
     writeAudio (programme, quiet, rate);
@@ -294,7 +302,7 @@ TEST_F (RenderProgram, ASidechainFileKeysTheCompressor)
 
     for (const auto& c : cases)
     {
-        juce::StringArray arguments { programme.getFullPathName(), "-o", path ("keyed-out.wav") };
+        juce::StringArray arguments{ programme.getFullPathName(), "-o", path ("keyed-out.wav") };
         arguments.addArray (c.extra);
         const auto run = runRender (arguments);
         ASSERT_EQ (run.exitCode, 0) << run.output;
@@ -333,13 +341,16 @@ TEST_F (RenderProgram, ErrorsGiveOneLineNamingTheCulpritAndLeaveNoFiles)
     };
 
     const Case cases[] = {
-        { { path ("missing.wav"), "-o", out }, "cannot read input \"" + path ("missing.wav") + "\": no such file" },
+        { { path ("missing.wav"), "-o", out },
+          "cannot read input \"" + path ("missing.wav") + "\": no such file" },
         { { notAudio.getFullPathName(), "-o", out }, "not a WAV, AIFF or FLAC file" },
         { { folder.getFullPathName(), "-o", out }, "it is a folder" },
         { { empty.getFullPathName(), "-o", out }, "holds no audio" },
         { { surround.getFullPathName(), "-o", out }, "has 3 channels" },
-        { { in, "-s", path ("nokey.wav"), "-o", out }, "cannot read sidechain \"" + path ("nokey.wav") + "\"" },
-        { { in, "-s", surround.getFullPathName(), "-o", out }, "sidechain \"" + surround.getFullPathName() + "\" has 3 channels" },
+        { { in, "-s", path ("nokey.wav"), "-o", out },
+          "cannot read sidechain \"" + path ("nokey.wav") + "\"" },
+        { { in, "-s", surround.getFullPathName(), "-o", out },
+          "sidechain \"" + surround.getFullPathName() + "\" has 3 channels" },
         { { in, "-o", out, "thresh=-30" }, "unknown parameter \"thresh\"" },
         { { in, "-o", out, "threshold=-70" }, "value \"-70\" out of range for \"threshold\" (-60 to 0)" },
         { { in, "-o", out, "mode=Vintage" }, "invalid value \"Vintage\" for \"mode\"" },
@@ -365,7 +376,8 @@ TEST_F (RenderProgram, ErrorsGiveOneLineNamingTheCulpritAndLeaveNoFiles)
 
         EXPECT_NE (run.exitCode, 0) << line;
         EXPECT_TRUE (message.startsWith ("morvane-render: ")) << line << "\n" << message;
-        EXPECT_TRUE (message.contains (c.expected)) << line << "\n  expected: " << c.expected << "\n  got: " << message;
+        EXPECT_TRUE (message.contains (c.expected))
+            << line << "\n  expected: " << c.expected << "\n  got: " << message;
         EXPECT_FALSE (message.containsChar ('\n')) << "more than one line for " << line << ":\n" << message;
         EXPECT_EQ (fileNames (folder), before) << "files changed after " << line;
     }
@@ -376,7 +388,8 @@ TEST_F (RenderProgram, AFailedRenderLeavesAnExistingOutputAsItWas)
     const auto target = folder.getChildFile ("keep.wav");
     ASSERT_TRUE (target.replaceWithText ("previous render"));
 
-    const auto run = runRender ({ stereoInput.getFullPathName(), "-o", target.getFullPathName(), "ratio=50" });
+    const auto run =
+        runRender ({ stereoInput.getFullPathName(), "-o", target.getFullPathName(), "ratio=50" });
     EXPECT_NE (run.exitCode, 0);
     EXPECT_EQ (target.loadFileAsString(), "previous render");
 

@@ -14,9 +14,10 @@ juce::AudioBuffer<float> sine (double frequency, double rate, int numSamples, in
     juce::AudioBuffer<float> buffer (numChannels, numSamples);
     for (int ch = 0; ch < numChannels; ++ch)
         for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (ch, i,
-                              0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate
-                                                       + ch * 1.0));
+            buffer.setSample (
+                ch, i,
+                0.5f *
+                    (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate + ch * 1.0));
     return buffer;
 }
 
@@ -44,13 +45,13 @@ TEST (ResampledSource, KeepsATonesPitchLevelAndPhaseAcrossRates)
         double from, to, frequency;
     };
 
-    for (const auto& c : { Case { 44100.0, 48000.0, 1000.0 }, Case { 48000.0, 44100.0, 1000.0 },
-                           Case { 96000.0, 48000.0, 5000.0 }, Case { 22050.0, 96000.0, 440.0 },
-                           Case { 44100.0, 48000.0, 18000.0 } })
+    for (const auto& c : { Case{ 44100.0, 48000.0, 1000.0 }, Case{ 48000.0, 44100.0, 1000.0 },
+                           Case{ 96000.0, 48000.0, 5000.0 }, Case{ 22050.0, 96000.0, 440.0 },
+                           Case{ 44100.0, 48000.0, 18000.0 } })
     {
         const int inputLength = static_cast<int> (c.from); // one second
-        ResampledSource source (std::make_unique<BufferSource> (sine (c.frequency, c.from, inputLength, 2), c.from),
-                                c.to);
+        ResampledSource source (
+            std::make_unique<BufferSource> (sine (c.frequency, c.from, inputLength, 2), c.from), c.to);
 
         ASSERT_EQ (source.getLengthInSamples(), static_cast<juce::int64> (c.to));
         ASSERT_EQ (source.getNumChannels(), 2);
@@ -85,9 +86,8 @@ TEST (ResampledSource, DownsamplingRemovesWhatTheNewRateCannotHold)
 TEST (ResampledSource, SameResultWhateverTheReadBlockSize)
 {
     const double from = 44100.0, to = 48000.0;
-    auto make = [&] {
-        return ResampledSource (std::make_unique<BufferSource> (sine (300.0, from, 20000), from), to);
-    };
+    auto make = [&]
+    { return ResampledSource (std::make_unique<BufferSource> (sine (300.0, from, 20000), from), to); };
 
     auto small = make();
     auto large = make();

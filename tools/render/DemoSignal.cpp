@@ -7,89 +7,98 @@ namespace morvane::render
 
 namespace
 {
-    constexpr double bpm = 120.0;
-    constexpr double stepSeconds = 60.0 / bpm / 4.0; // one sixteenth note
-    constexpr int stepsPerBar = 16;
-    constexpr int bars = 2;
-    constexpr double twoPi = juce::MathConstants<double>::twoPi;
+constexpr double bpm = 120.0;
+constexpr double stepSeconds = 60.0 / bpm / 4.0; // one sixteenth note
+constexpr int stepsPerBar = 16;
+constexpr int bars = 2;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
-    /** Adds one voice, sample by sample, from a start time for a duration;
-        voice (t, channel) returns the sample at t seconds after the onset. */
-    template <typename Voice>
-    void addVoice (juce::AudioBuffer<float>& buffer, double sampleRate, double startSeconds, double durationSeconds,
-                   Voice&& voice)
+/** Adds one voice, sample by sample, from a start time for a duration;
+    voice (t, channel) returns the sample at t seconds after the onset. */
+template <typename Voice>
+void addVoice (juce::AudioBuffer<float>& buffer, double sampleRate, double startSeconds,
+               double durationSeconds, Voice&& voice)
+{
+    const int first = static_cast<int> (std::lround (startSeconds * sampleRate));
+    const int last = juce::jmin (buffer.getNumSamples(),
+                                 first + static_cast<int> (std::lround (durationSeconds * sampleRate)));
+
+    for (int i = first; i < last; ++i)
     {
-        const int first = static_cast<int> (std::lround (startSeconds * sampleRate));
-        const int last = juce::jmin (buffer.getNumSamples(),
-                                     first + static_cast<int> (std::lround (durationSeconds * sampleRate)));
-
-        for (int i = first; i < last; ++i)
-        {
-            const double t = (i - first) / sampleRate;
-            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                buffer.addSample (ch, i, static_cast<float> (voice (t, ch)));
-        }
+        const double t = (i - first) / sampleRate;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            buffer.addSample (ch, i, static_cast<float> (voice (t, ch)));
     }
+}
 
-    /** A kick: a sine swept down from about 120 Hz to 45 Hz with a short click. */
-    void addKick (juce::AudioBuffer<float>& buffer, double sampleRate, double start, juce::Random& random)
-    {
-        double phase = 0.0;
+/** A kick: a sine swept down from about 120 Hz to 45 Hz with a short click. */
+void addKick (juce::AudioBuffer<float>& buffer, double sampleRate, double start, juce::Random& random)
+{
+    double phase = 0.0;
 
-        // The phase advances once per sample frame, on the first channel, and
-        // both channels share it.
-        addVoice (buffer, sampleRate, start, 0.45, [&] (double t, int ch) {
-            if (ch == 0)
-                phase += twoPi * (45.0 + 75.0 * std::exp (-t / 0.03)) / sampleRate;
+    // The phase advances once per sample frame, on the first channel, and
+    // both channels share it.
+    addVoice (buffer, sampleRate, start, 0.45,
+              [&] (double t, int ch)
+              {
+                  if (ch == 0)
+                      phase += twoPi * (45.0 + 75.0 * std::exp (-t / 0.03)) / sampleRate;
 
-            const double body = std::sin (phase) * std::exp (-t / 0.18);
-            const double click = t < 0.002 ? (random.nextDouble() * 2.0 - 1.0) * 0.3 : 0.0;
-            return 0.9 * body + click;
-        });
-    }
+                  const double body = std::sin (phase) * std::exp (-t / 0.18);
+                  const double click = t < 0.002 ? (random.nextDouble() * 2.0 - 1.0) * 0.3 : 0.0;
+                  return 0.9 * body + click;
+              });
+}
 
-    /** A snare: a 185 Hz body under a noise burst, the noise drawn separately
-        for each channel so the hit has some width. */
-    void addSnare (juce::AudioBuffer<float>& buffer, double sampleRate, double start, juce::Random& random)
-    {
-        addVoice (buffer, sampleRate, start, 0.35, [&] (double t, int) {
-            const double body = 0.35 * std::sin (twoPi * 185.0 * t) * std::exp (-t / 0.05);
-            const double noise = 0.45 * (random.nextDouble() * 2.0 - 1.0) * std::exp (-t / 0.09);
-            return body + noise;
-        });
-    }
+/** A snare: a 185 Hz body under a noise burst, the noise drawn separately
+    for each channel so the hit has some width. */
+void addSnare (juce::AudioBuffer<float>& buffer, double sampleRate, double start, juce::Random& random)
+{
+    addVoice (buffer, sampleRate, start, 0.35,
+              [&] (double t, int)
+              {
+                  const double body = 0.35 * std::sin (twoPi * 185.0 * t) * std::exp (-t / 0.05);
+                  const double noise = 0.45 * (random.nextDouble() * 2.0 - 1.0) * std::exp (-t / 0.09);
+                  return body + noise;
+              });
+}
 
-    /** A hat: differentiated white noise (all top end), leaning to the right. */
-    void addHat (juce::AudioBuffer<float>& buffer, double sampleRate, double start, bool open, juce::Random& random)
-    {
-        double previous[2] = { 0.0, 0.0 };
-        const double decay = open ? 0.2 : 0.025;
+/** A hat: differentiated white noise (all top end), leaning to the right. */
+void addHat (juce::AudioBuffer<float>& buffer, double sampleRate, double start, bool open,
+             juce::Random& random)
+{
+    double previous[2] = { 0.0, 0.0 };
+    const double decay = open ? 0.2 : 0.025;
 
-        addVoice (buffer, sampleRate, start, open ? 0.6 : 0.12, [&] (double t, int ch) {
-            const double white = random.nextDouble() * 2.0 - 1.0;
-            const double bright = 0.5 * (white - previous[ch]);
-            previous[ch] = white;
-            const double pan = ch == 0 ? 0.7 : 1.0;
-            return 0.3 * pan * bright * std::exp (-t / decay);
-        });
-    }
+    addVoice (buffer, sampleRate, start, open ? 0.6 : 0.12,
+              [&] (double t, int ch)
+              {
+                  const double white = random.nextDouble() * 2.0 - 1.0;
+                  const double bright = 0.5 * (white - previous[ch]);
+                  previous[ch] = white;
+                  const double pan = ch == 0 ? 0.7 : 1.0;
+                  return 0.3 * pan * bright * std::exp (-t / decay);
+              });
+}
 
-    /** A bass note: the first five harmonics of a sawtooth with a quick
-        attack and release, so a note starts and ends without a click. */
-    void addBassNote (juce::AudioBuffer<float>& buffer, double sampleRate, double start, double length,
-                      double frequency)
-    {
-        addVoice (buffer, sampleRate, start, length, [&] (double t, int) {
-            double saw = 0.0;
-            for (int harmonic = 1; harmonic <= 5; ++harmonic)
-                saw += std::sin (twoPi * frequency * harmonic * t) / harmonic;
+/** A bass note: the first five harmonics of a sawtooth with a quick
+    attack and release, so a note starts and ends without a click. */
+void addBassNote (juce::AudioBuffer<float>& buffer, double sampleRate, double start, double length,
+                  double frequency)
+{
+    addVoice (buffer, sampleRate, start, length,
+              [&] (double t, int)
+              {
+                  double saw = 0.0;
+                  for (int harmonic = 1; harmonic <= 5; ++harmonic)
+                      saw += std::sin (twoPi * frequency * harmonic * t) / harmonic;
 
-            const double attack = juce::jmin (1.0, t / 0.005);
-            const double release = juce::jmin (1.0, (length - t) / 0.02);
-            const double decay = 0.6 + 0.4 * std::exp (-t / 0.1);
-            return 0.3 * saw * attack * juce::jmax (0.0, release) * decay;
-        });
-    }
+                  const double attack = juce::jmin (1.0, t / 0.005);
+                  const double release = juce::jmin (1.0, (length - t) / 0.02);
+                  const double decay = 0.6 + 0.4 * std::exp (-t / 0.1);
+                  return 0.3 * saw * attack * juce::jmax (0.0, release) * decay;
+              });
+}
 } // namespace
 
 juce::AudioBuffer<float> makeDemoSignal (double sampleRate)

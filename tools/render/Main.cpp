@@ -15,7 +15,7 @@ namespace
 {
 // Set by Ctrl-C or a kill; the render loop sees it after the current block
 // and stops, so the temporary file is removed instead of left behind.
-std::atomic<bool> stopRequested { false };
+std::atomic<bool> stopRequested{ false };
 
 extern "C" void requestStop (int)
 {
@@ -47,13 +47,14 @@ morvane::render::RenderProgress makeProgress (bool showProgress)
             {
                 lastShown = percent;
                 if (terminal)
-                    std::cerr << "\rmorvane-render: " << percent << "%" << (percent == 100 ? "\n" : "") << std::flush;
+                    std::cerr << "\rmorvane-render: " << percent << "%" << (percent == 100 ? "\n" : "")
+                              << std::flush;
                 else
                     std::cerr << "morvane-render: " << percent << "%" << std::endl;
             }
         }
 
-        return ! stopRequested.load();
+        return !stopRequested.load();
     };
 }
 
@@ -70,7 +71,7 @@ int main (int argc, char** argv)
         arguments.add (juce::String::fromUTF8 (argv[i]));
 
     const auto parsed = morvane::render::parseRenderOptions (arguments);
-    if (! parsed)
+    if (!parsed)
         return fail (parsed.error() + "; see --help");
 
     const auto& options = parsed.value();
@@ -91,8 +92,8 @@ int main (int argc, char** argv)
     std::signal (SIGINT, requestStop);
     std::signal (SIGTERM, requestStop);
 
-    const auto rendered = morvane::render::renderOffline (options, makeProgress (! options.quiet));
-    if (! rendered)
+    const auto rendered = morvane::render::renderOffline (options, makeProgress (!options.quiet));
+    if (!rendered)
         return fail (rendered.error());
 
     std::cout << morvane::render::formatReport (rendered.value());

@@ -7,16 +7,18 @@ namespace morvane::render
 
 namespace
 {
-    double meanSquare (float rmsDb) noexcept
-    {
-        return rmsDb > MeterSummary::floorDb ? std::pow (10.0, static_cast<double> (rmsDb) / 10.0) : 0.0;
-    }
+double meanSquare (float rmsDb) noexcept
+{
+    return rmsDb > MeterSummary::floorDb ? std::pow (10.0, static_cast<double> (rmsDb) / 10.0) : 0.0;
+}
 } // namespace
 
 void MeterSummary::addBlock (const comp::MeterRecord& record, int numSamples) noexcept
 {
-    addBlock (record.inputPeakDb.load (std::memory_order_relaxed), record.inputRmsDb.load (std::memory_order_relaxed),
-              record.outputPeakDb.load (std::memory_order_relaxed), record.outputRmsDb.load (std::memory_order_relaxed),
+    addBlock (record.inputPeakDb.load (std::memory_order_relaxed),
+              record.inputRmsDb.load (std::memory_order_relaxed),
+              record.outputPeakDb.load (std::memory_order_relaxed),
+              record.outputRmsDb.load (std::memory_order_relaxed),
               record.gainReductionDb.load (std::memory_order_relaxed), numSamples);
 }
 

@@ -22,8 +22,8 @@ std::optional<double> parseNumber (const juce::String& text)
     // strtod also accepts "inf", "nan" and hex floats; none of them is a
     // sensible knob position, so only finite decimal values that use every
     // character pass.
-    if (end != utf8.c_str() + utf8.size() || errno == ERANGE || ! std::isfinite (value)
-        || trimmed.containsAnyOf ("xX"))
+    if (end != utf8.c_str() + utf8.size() || errno == ERANGE || !std::isfinite (value) ||
+        trimmed.containsAnyOf ("xX"))
         return std::nullopt;
 
     return value;
@@ -32,9 +32,10 @@ std::optional<double> parseNumber (const juce::String& text)
 std::optional<int> parseInteger (const juce::String& text)
 {
     const auto trimmed = text.trim();
-    const auto digits = trimmed.startsWithChar ('-') || trimmed.startsWithChar ('+') ? trimmed.substring (1) : trimmed;
+    const auto digits =
+        trimmed.startsWithChar ('-') || trimmed.startsWithChar ('+') ? trimmed.substring (1) : trimmed;
 
-    if (digits.isEmpty() || ! digits.containsOnly ("0123456789") || digits.length() > 9)
+    if (digits.isEmpty() || !digits.containsOnly ("0123456789") || digits.length() > 9)
         return std::nullopt;
 
     return trimmed.getIntValue();

@@ -14,39 +14,39 @@ namespace morvane::render
 
 namespace
 {
-    constexpr int outputBitDepth = 24;
+constexpr int outputBitDepth = 24;
 
-    juce::AudioChannelSet channelSetFor (int numChannels)
-    {
-        return numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    }
+juce::AudioChannelSet channelSetFor (int numChannels)
+{
+    return numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+}
 
-    /** Brings a source to the render rate when it is not already there. */
-    std::unique_ptr<SignalSource> atRate (std::unique_ptr<SignalSource> source, double rate)
-    {
-        if (source->getSampleRate() == rate)
-            return source;
+/** Brings a source to the render rate when it is not already there. */
+std::unique_ptr<SignalSource> atRate (std::unique_ptr<SignalSource> source, double rate)
+{
+    if (source->getSampleRate() == rate)
+        return source;
 
-        return std::make_unique<ResampledSource> (std::move (source), rate);
-    }
+    return std::make_unique<ResampledSource> (std::move (source), rate);
+}
 
-    juce::String checkOutputTarget (const juce::File& target, const juce::String& path)
-    {
-        if (target.isDirectory())
-            return "cannot write output " + quoted (path) + ": it is a folder";
+juce::String checkOutputTarget (const juce::File& target, const juce::String& path)
+{
+    if (target.isDirectory())
+        return "cannot write output " + quoted (path) + ": it is a folder";
 
-        if (! target.getParentDirectory().isDirectory())
-            return "cannot write output " + quoted (path) + ": folder "
-                   + quoted (target.getParentDirectory().getFullPathName()) + " does not exist";
+    if (!target.getParentDirectory().isDirectory())
+        return "cannot write output " + quoted (path) + ": folder " +
+               quoted (target.getParentDirectory().getFullPathName()) + " does not exist";
 
-        return {};
-    }
+    return {};
+}
 
-    juce::String levelLine (const char* label, float peakDb, float rmsDb)
-    {
-        auto db = [] (float value) { return (juce::String (value, 1) + " dBFS").paddedLeft (' ', 12); };
-        return juce::String (label).paddedRight (' ', 8) + db (peakDb) + db (rmsDb) + "\n";
-    }
+juce::String levelLine (const char* label, float peakDb, float rmsDb)
+{
+    auto db = [] (float value) { return (juce::String (value, 1) + " dBFS").paddedLeft (' ', 12); };
+    return juce::String (label).paddedRight (' ', 8) + db (peakDb) + db (rmsDb) + "\n";
+}
 } // namespace
 
 Outcome<RenderReport> renderOffline (const RenderOptions& options, const RenderProgress& progress)
@@ -74,7 +74,7 @@ Outcome<RenderReport> renderOffline (const RenderOptions& options, const RenderP
     else
     {
         auto opened = openAudioFile (options.inputPath, "input");
-        if (! opened)
+        if (!opened)
             return Result::failure (opened.error());
 
         input = std::move (opened.value());
@@ -93,7 +93,7 @@ Outcome<RenderReport> renderOffline (const RenderOptions& options, const RenderP
     if (options.sidechainPath.isNotEmpty())
     {
         auto opened = openAudioFile (options.sidechainPath, "sidechain");
-        if (! opened)
+        if (!opened)
             return Result::failure (opened.error());
 
         sidechain = atRate (std::move (opened.value()), report.sampleRate);
@@ -122,11 +122,12 @@ Outcome<RenderReport> renderOffline (const RenderOptions& options, const RenderP
                                                 : juce::AudioChannelSet::disabled());
     layout.outputBuses.add (channelSetFor (report.numChannels));
 
-    if (! processor.setBusesLayout (layout))
-        return Result::failure ("the processor refused a " + juce::String (report.numChannels) + "-channel layout"
-                                + (sidechain != nullptr ? " with a " + juce::String (report.sidechainChannels)
-                                                              + "-channel sidechain"
-                                                        : juce::String()));
+    if (!processor.setBusesLayout (layout))
+        return Result::failure (
+            "the processor refused a " + juce::String (report.numChannels) + "-channel layout" +
+            (sidechain != nullptr
+                 ? " with a " + juce::String (report.sidechainChannels) + "-channel sidechain"
+                 : juce::String()));
 
     processor.setNonRealtime (true);
     processor.setRateAndBufferSizeDetails (report.sampleRate, options.blockSize);
@@ -140,17 +141,17 @@ Outcome<RenderReport> renderOffline (const RenderOptions& options, const RenderP
     {
         auto stream = temporary.getFile().createOutputStream();
         if (stream == nullptr)
-            return Result::failure ("cannot write output " + quoted (options.outputPath)
-                                    + ": the folder is not writable");
+            return Result::failure ("cannot write output " + quoted (options.outputPath) +
+                                    ": the folder is not writable");
 
         writer.reset (format->createWriterFor (stream.get(), report.sampleRate,
-                                               static_cast<unsigned int> (report.numChannels), outputBitDepth, {}, 0));
+                                               static_cast<unsigned int> (report.numChannels), outputBitDepth,
+                                               {}, 0));
         if (writer == nullptr)
-            return Result::failure ("cannot write output " + quoted (options.outputPath) + ": "
-                                    + format->getFormatName() + " cannot hold "
-                                    + juce::String (report.numChannels) + " channels at "
-                                    + juce::String (report.sampleRate) + " Hz in " + juce::String (outputBitDepth)
-                                    + " bits");
+            return Result::failure (
+                "cannot write output " + quoted (options.outputPath) + ": " + format->getFormatName() +
+                " cannot hold " + juce::String (report.numChannels) + " channels at " +
+                juce::String (report.sampleRate) + " Hz in " + juce::String (outputBitDepth) + " bits");
         fileStream = stream.release();
     }
 
@@ -166,26 +167,25 @@ Outcome<RenderReport> renderOffline (const RenderOptions& options, const RenderP
         // A view of the first n samples, as a host hands over a short block.
         juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), bufferChannels, n);
 
-        if (! input->readNext (view, 0, n))
-            return Result::failure ("cannot read input " + quoted (options.inputPath) + " at sample "
-                                    + juce::String (done));
+        if (!input->readNext (view, 0, n))
+            return Result::failure ("cannot read input " + quoted (options.inputPath) + " at sample " +
+                                    juce::String (done));
 
-        if (sidechain != nullptr && ! sidechain->readNext (view, report.numChannels, n))
-            return Result::failure ("cannot read sidechain " + quoted (options.sidechainPath) + " at sample "
-                                    + juce::String (done));
+        if (sidechain != nullptr && !sidechain->readNext (view, report.numChannels, n))
+            return Result::failure ("cannot read sidechain " + quoted (options.sidechainPath) +
+                                    " at sample " + juce::String (done));
 
         processor.processBlock (view, midi);
         report.meters.addBlock (processor.engine.meters, n);
         ++report.numBlocks;
 
-        if (! writer->writeFromFloatArrays (view.getArrayOfReadPointers(), report.numChannels, n))
+        if (!writer->writeFromFloatArrays (view.getArrayOfReadPointers(), report.numChannels, n))
             return Result::failure ("cannot write output " + quoted (options.outputPath) + " (disk full?)");
 
         done += n;
 
-        if (progress
-            && ! progress (static_cast<double> (done) / static_cast<double> (total),
-                           static_cast<double> (total) / report.sampleRate))
+        if (progress && !progress (static_cast<double> (done) / static_cast<double> (total),
+                                   static_cast<double> (total) / report.sampleRate))
             return Result::failure ("interrupted; no output written");
     }
 
@@ -201,7 +201,8 @@ Outcome<RenderReport> renderOffline (const RenderOptions& options, const RenderP
         return Result::failure ("cannot write output " + quoted (options.outputPath) + " (disk full?)");
 
     // rename() replaces the target in one step, so a reader never sees half a file.
-    if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(),
+                     target.getFullPathName().toRawUTF8()) != 0)
         return Result::failure ("cannot replace output " + quoted (options.outputPath));
 
     return Result::success (std::move (report));
@@ -215,7 +216,8 @@ juce::String formatReport (const RenderReport& report)
     juce::String text;
     text << "rendered " << report.inputDescription << " -> " << report.outputPath << "\n";
     text << "  " << juce::String (seconds, 3) << " s, " << m.getNumSamples() << " samples, "
-         << (report.numChannels == 1 ? "mono" : "stereo") << ", " << juce::String (report.sampleRate, 0) << " Hz";
+         << (report.numChannels == 1 ? "mono" : "stereo") << ", " << juce::String (report.sampleRate, 0)
+         << " Hz";
 
     if (report.inputFileRate != report.sampleRate)
         text << " (resampled from " << juce::String (report.inputFileRate, 0) << " Hz)";
@@ -228,7 +230,8 @@ juce::String formatReport (const RenderReport& report)
     if (report.sidechainChannels > 0)
         text << "  sidechain: " << (report.sidechainChannels == 1 ? "mono" : "stereo") << "\n";
 
-    text << "\n" << juce::String().paddedRight (' ', 8) << juce::String ("peak").paddedLeft (' ', 12)
+    text << "\n"
+         << juce::String().paddedRight (' ', 8) << juce::String ("peak").paddedLeft (' ', 12)
          << juce::String ("RMS").paddedLeft (' ', 12) << "\n";
     text << levelLine ("input", m.getInputPeakDb(), m.getInputRmsDb());
     text << levelLine ("output", m.getOutputPeakDb(), m.getOutputRmsDb());

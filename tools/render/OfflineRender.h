@@ -13,13 +13,13 @@ namespace morvane::render
 struct RenderReport
 {
     MeterSummary meters;
-    juce::String inputDescription;  // the input path, or "demo signal"
+    juce::String inputDescription; // the input path, or "demo signal"
     juce::String outputPath;
-    juce::String programName;       // empty when no program was chosen
+    juce::String programName; // empty when no program was chosen
     double sampleRate = 0.0;
-    double inputFileRate = 0.0;     // the input's own rate; differs from sampleRate when resampled
+    double inputFileRate = 0.0; // the input's own rate; differs from sampleRate when resampled
     int numChannels = 0;
-    int sidechainChannels = 0;      // 0 without a sidechain file
+    int sidechainChannels = 0; // 0 without a sidechain file
     int blockSize = 0;
     int numBlocks = 0;
 };

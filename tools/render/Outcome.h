@@ -22,8 +22,18 @@ public:
     bool ok() const noexcept { return stored.has_value(); }
     explicit operator bool() const noexcept { return ok(); }
 
-    const Value& value() const { return *stored; }
-    Value& value() { return *stored; }
+    /** Only for a success; check ok() first. */
+    const Value& value() const
+    {
+        jassert (ok());
+        return *stored;
+    }
+
+    Value& value()
+    {
+        jassert (ok());
+        return *stored;
+    }
     const juce::String& error() const noexcept { return message; }
 
 private:

@@ -23,7 +23,8 @@ struct ResolvedSetting
     0/1, on/off, true/false or yes/no; numbers must lie inside the parameter's
     range, because silently clamping a mistyped value would render something
     other than what was asked for. */
-Outcome<ResolvedSetting> resolveSetting (juce::AudioProcessorValueTreeState& state, const ParameterSetting& setting);
+Outcome<ResolvedSetting> resolveSetting (juce::AudioProcessorValueTreeState& state,
+                                         const ParameterSetting& setting);
 
 /** Finds a factory program by its index from 0 or by its name (any case). */
 Outcome<int> findProgram (juce::AudioProcessor& processor, const juce::String& nameOrIndex);

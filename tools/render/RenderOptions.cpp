@@ -7,110 +7,119 @@ namespace morvane::render
 
 namespace
 {
-    /** A parameter ID as the processor spells them: a letter, then letters and digits. */
-    bool looksLikeParameterId (const juce::String& text)
+/** A parameter ID as the processor spells them: a letter, then letters and digits. */
+bool looksLikeParameterId (const juce::String& text)
+{
+    return text.isNotEmpty() && juce::CharacterFunctions::isLetter (text[0]) &&
+           text.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+}
+
+enum class Option
+{
+    none,
+    input,
+    output,
+    sidechain,
+    program,
+    rate,
+    block,
+    quiet,
+    list,
+    help
+};
+
+struct OptionName
+{
+    const char* shortName;
+    const char* longName;
+    Option option;
+    bool takesValue;
+};
+
+constexpr OptionName optionNames[] = {
+    { "-i", "--input", Option::input, true },         { "-o", "--output", Option::output, true },
+    { "-s", "--sidechain", Option::sidechain, true }, { "-p", "--program", Option::program, true },
+    { "-r", "--rate", Option::rate, true },           { "-b", "--block", Option::block, true },
+    { "-q", "--quiet", Option::quiet, false },        { "-l", "--list", Option::list, false },
+    { "-h", "--help", Option::help, false },
+};
+
+const OptionName* findOption (const juce::String& name)
+{
+    for (const auto& candidate : optionNames)
+        if (name == candidate.shortName || name == candidate.longName)
+            return &candidate;
+
+    return nullptr;
+}
+
+juce::String setPath (juce::String& destination, const juce::String& value, const char* what)
+{
+    if (value.isEmpty())
+        return juce::String ("empty ") + what + " file name";
+
+    if (destination.isNotEmpty() && destination != value)
+        return juce::String ("more than one ") + what + " file (" + quoted (destination) + " and " +
+               quoted (value) + ")";
+
+    destination = value;
+    return {};
+}
+
+juce::String applyOption (RenderOptions& options, const OptionName& option, const juce::String& value)
+{
+    switch (option.option)
     {
-        return text.isNotEmpty() && juce::CharacterFunctions::isLetter (text[0])
-               && text.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    }
+    case Option::input:
+        return setPath (options.inputPath, value, "input");
+    case Option::output:
+        return setPath (options.outputPath, value, "output");
+    case Option::sidechain:
+        return setPath (options.sidechainPath, value, "sidechain");
 
-    enum class Option
+    case Option::program:
+        if (value.trim().isEmpty())
+            return "empty program name";
+        options.program = value.trim();
+        return {};
+
+    case Option::rate:
     {
-        none, input, output, sidechain, program, rate, block, quiet, list, help
-    };
-
-    struct OptionName
-    {
-        const char* shortName;
-        const char* longName;
-        Option option;
-        bool takesValue;
-    };
-
-    constexpr OptionName optionNames[] = {
-        { "-i", "--input", Option::input, true },         { "-o", "--output", Option::output, true },
-        { "-s", "--sidechain", Option::sidechain, true }, { "-p", "--program", Option::program, true },
-        { "-r", "--rate", Option::rate, true },           { "-b", "--block", Option::block, true },
-        { "-q", "--quiet", Option::quiet, false },        { "-l", "--list", Option::list, false },
-        { "-h", "--help", Option::help, false },
-    };
-
-    const OptionName* findOption (const juce::String& name)
-    {
-        for (const auto& candidate : optionNames)
-            if (name == candidate.shortName || name == candidate.longName)
-                return &candidate;
-
-        return nullptr;
-    }
-
-    juce::String setPath (juce::String& destination, const juce::String& value, const char* what)
-    {
-        if (value.isEmpty())
-            return juce::String ("empty ") + what + " file name";
-
-        if (destination.isNotEmpty() && destination != value)
-            return juce::String ("more than one ") + what + " file (" + quoted (destination) + " and " + quoted (value)
-                   + ")";
-
-        destination = value;
+        const auto rate = parseNumber (value);
+        if (!rate || *rate < RenderOptions::minSampleRate || *rate > RenderOptions::maxSampleRate)
+            return "invalid sample rate " + quoted (value) + " (expected " +
+                   juce::String (RenderOptions::minSampleRate, 0) + " to " +
+                   juce::String (RenderOptions::maxSampleRate, 0) + " Hz)";
+        options.sampleRate = *rate;
         return {};
     }
 
-    juce::String applyOption (RenderOptions& options, const OptionName& option, const juce::String& value)
+    case Option::block:
     {
-        switch (option.option)
-        {
-            case Option::input:
-                return setPath (options.inputPath, value, "input");
-            case Option::output:
-                return setPath (options.outputPath, value, "output");
-            case Option::sidechain:
-                return setPath (options.sidechainPath, value, "sidechain");
-
-            case Option::program:
-                if (value.trim().isEmpty())
-                    return "empty program name";
-                options.program = value.trim();
-                return {};
-
-            case Option::rate:
-            {
-                const auto rate = parseNumber (value);
-                if (! rate || *rate < RenderOptions::minSampleRate || *rate > RenderOptions::maxSampleRate)
-                    return "invalid sample rate " + quoted (value) + " (expected "
-                           + juce::String (RenderOptions::minSampleRate, 0) + " to "
-                           + juce::String (RenderOptions::maxSampleRate, 0) + " Hz)";
-                options.sampleRate = *rate;
-                return {};
-            }
-
-            case Option::block:
-            {
-                const auto size = parseInteger (value);
-                if (! size || *size < 1 || *size > RenderOptions::maxBlockSize)
-                    return "invalid block size " + quoted (value) + " (expected 1 to "
-                           + juce::String (RenderOptions::maxBlockSize) + " samples)";
-                options.blockSize = *size;
-                return {};
-            }
-
-            case Option::quiet:
-                options.quiet = true;
-                return {};
-            case Option::list:
-                options.listProgramsAndParameters = true;
-                return {};
-            case Option::help:
-                options.showHelp = true;
-                return {};
-            case Option::none:
-                break;
-        }
-
-        jassertfalse;
+        const auto size = parseInteger (value);
+        if (!size || *size < 1 || *size > RenderOptions::maxBlockSize)
+            return "invalid block size " + quoted (value) + " (expected 1 to " +
+                   juce::String (RenderOptions::maxBlockSize) + " samples)";
+        options.blockSize = *size;
         return {};
     }
+
+    case Option::quiet:
+        options.quiet = true;
+        return {};
+    case Option::list:
+        options.listProgramsAndParameters = true;
+        return {};
+    case Option::help:
+        options.showHelp = true;
+        return {};
+    case Option::none:
+        break;
+    }
+
+    jassertfalse;
+    return {};
+}
 } // namespace
 
 Outcome<RenderOptions> parseRenderOptions (const juce::StringArray& arguments)
@@ -122,13 +131,13 @@ Outcome<RenderOptions> parseRenderOptions (const juce::StringArray& arguments)
     {
         const auto& argument = arguments[i];
 
-        if (! optionsEnded && argument == "--")
+        if (!optionsEnded && argument == "--")
         {
             optionsEnded = true;
             continue;
         }
 
-        if (! optionsEnded && argument.startsWithChar ('-') && argument.length() > 1)
+        if (!optionsEnded && argument.startsWithChar ('-') && argument.length() > 1)
         {
             // "--rate=44100" and "--rate 44100" mean the same.
             const bool hasInlineValue = argument.startsWith ("--") && argument.containsChar ('=');
@@ -162,7 +171,7 @@ Outcome<RenderOptions> parseRenderOptions (const juce::StringArray& arguments)
 
         const auto id = argument.upToFirstOccurrenceOf ("=", false, false);
 
-        if (! optionsEnded && argument.containsChar ('=') && looksLikeParameterId (id))
+        if (!optionsEnded && argument.containsChar ('=') && looksLikeParameterId (id))
         {
             const auto text = argument.fromFirstOccurrenceOf ("=", false, false).trim();
             if (text.isEmpty())
@@ -185,9 +194,10 @@ Outcome<RenderOptions> parseRenderOptions (const juce::StringArray& arguments)
     if (options.outputPath.isEmpty())
         return Outcome<RenderOptions>::failure ("no output file given (use -o FILE)");
 
-    if (! isSupportedOutputExtension (options.outputPath))
-        return Outcome<RenderOptions>::failure ("unsupported output format for " + quoted (options.outputPath)
-                                                + " (use .wav, .aif, .aiff or .flac)");
+    if (!isSupportedOutputExtension (options.outputPath))
+        return Outcome<RenderOptions>::failure ("unsupported output format for " +
+                                                quoted (options.outputPath) +
+                                                " (use .wav, .aif, .aiff or .flac)");
 
     return Outcome<RenderOptions>::success (std::move (options));
 }

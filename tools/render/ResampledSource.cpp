@@ -8,32 +8,30 @@ namespace morvane::render
 
 namespace
 {
-    /** The zeroth-order modified Bessel function, for the Kaiser window. */
-    double besselI0 (double x)
+/** The zeroth-order modified Bessel function, for the Kaiser window. */
+double besselI0 (double x)
+{
+    double sum = 1.0, term = 1.0;
+    for (int k = 1; k < 64 && term > sum * 1.0e-14; ++k)
     {
-        double sum = 1.0, term = 1.0;
-        for (int k = 1; k < 64 && term > sum * 1.0e-14; ++k)
-        {
-            const double half = x / (2.0 * k);
-            term *= half * half;
-            sum += term;
-        }
-        return sum;
+        const double half = x / (2.0 * k);
+        term *= half * half;
+        sum += term;
     }
+    return sum;
+}
 
-    // About 90 dB of stopband: below the 24-bit file's noise floor for any
-    // sensible programme level, at a modest number of taps.
-    constexpr double kaiserBeta = 9.0;
+// About 90 dB of stopband: below the 24-bit file's noise floor for any
+// sensible programme level, at a modest number of taps.
+constexpr double kaiserBeta = 9.0;
 
-    // Passband edge as a share of the lower Nyquist frequency; the transition
-    // band lies between it and Nyquist.
-    constexpr double cutoffShare = 0.95;
+// Passband edge as a share of the lower Nyquist frequency; the transition
+// band lies between it and Nyquist.
+constexpr double cutoffShare = 0.95;
 } // namespace
 
 ResampledSource::ResampledSource (std::unique_ptr<SignalSource> sourceToUse, double rate)
-    : source (std::move (sourceToUse)),
-      targetRate (rate),
-      step (source->getSampleRate() / rate),
+    : source (std::move (sourceToUse)), targetRate (rate), step (source->getSampleRate() / rate),
       halfWidth (0.0),
       length (static_cast<juce::int64> (
           std::llround (static_cast<double> (source->getLengthInSamples()) * rate / source->getSampleRate())))
@@ -103,12 +101,14 @@ bool ResampledSource::readNext (juce::AudioBuffer<float>& destination, int destC
 
     // Forget input that no sample of this block reaches any more, then read
     // ahead as far as the last one does. Input before time 0 counts as silence.
-    const auto firstNeeded = juce::jmax ((juce::int64) 0, static_cast<juce::int64> (std::floor (firstTime - halfWidth)));
+    const auto firstNeeded =
+        juce::jmax ((juce::int64) 0, static_cast<juce::int64> (std::floor (firstTime - halfWidth)));
     const auto lastNeeded = static_cast<juce::int64> (std::floor (lastTime + halfWidth)) + 1;
 
     if (firstNeeded > windowStart)
     {
-        const auto drop = static_cast<int> (juce::jmin ((juce::int64) windowCount, firstNeeded - windowStart));
+        const auto drop =
+            static_cast<int> (juce::jmin ((juce::int64) windowCount, firstNeeded - windowStart));
         for (int ch = 0; ch < numChannels; ++ch)
         {
             auto* data = window.getWritePointer (ch);
@@ -118,13 +118,14 @@ bool ResampledSource::readNext (juce::AudioBuffer<float>& destination, int destC
         windowStart += drop;
     }
 
-    if (! fillWindowUpTo (lastNeeded))
+    if (!fillWindowUpTo (lastNeeded))
         return false;
 
     for (int i = 0; i < numSamples; ++i)
     {
         const double time = static_cast<double> (outputPosition + i) * step;
-        const auto first = juce::jmax (windowStart, static_cast<juce::int64> (std::floor (time - halfWidth)) + 1);
+        const auto first =
+            juce::jmax (windowStart, static_cast<juce::int64> (std::floor (time - halfWidth)) + 1);
         const auto last = static_cast<juce::int64> (std::floor (time + halfWidth));
         const auto numTaps = static_cast<size_t> (juce::jmax ((juce::int64) 0, last - first + 1));
 

@@ -32,11 +32,11 @@ private:
 
     std::unique_ptr<SignalSource> source;
     double targetRate;
-    double step;          // input samples per output sample
-    double halfWidth;     // kernel reach each side, in input samples
+    double step;      // input samples per output sample
+    double halfWidth; // kernel reach each side, in input samples
     juce::int64 length;
 
-    std::vector<float> kernelTable; // kernel from distance 0 to halfWidth, tableResolution points per sample
+    std::vector<float> kernelTable;  // kernel from distance 0 to halfWidth, tableResolution points per sample
     juce::AudioBuffer<float> window; // input samples from windowStart on
     juce::int64 windowStart = 0;
     int windowCount = 0;

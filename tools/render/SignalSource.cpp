@@ -24,7 +24,8 @@ bool BufferSource::readNext (juce::AudioBuffer<float>& destination, int destChan
     return true;
 }
 
-ReaderSource::ReaderSource (std::unique_ptr<juce::AudioFormatReader> readerToUse) : reader (std::move (readerToUse))
+ReaderSource::ReaderSource (std::unique_ptr<juce::AudioFormatReader> readerToUse)
+    : reader (std::move (readerToUse))
 {
     jassert (reader != nullptr);
 }
@@ -33,7 +34,7 @@ bool ReaderSource::readNext (juce::AudioBuffer<float>& destination, int destChan
 {
     // Pointers straight into the destination: the reader converts its samples
     // to float in place and fills whatever lies past the end with silence.
-    std::array<float*, 2> channels {};
+    std::array<float*, 2> channels{};
     const int numChannels = juce::jmin (getNumChannels(), static_cast<int> (channels.size()));
 
     for (int ch = 0; ch < numChannels; ++ch)
@@ -60,7 +61,7 @@ Outcome<std::unique_ptr<SignalSource>> openAudioFile (const juce::String& path, 
     if (file.isDirectory())
         return Result::failure ("cannot read " + role + " " + quoted (path) + ": it is a folder");
 
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
         return Result::failure ("cannot read " + role + " " + quoted (path) + ": no such file");
 
     juce::AudioFormatManager manager;
@@ -70,16 +71,18 @@ Outcome<std::unique_ptr<SignalSource>> openAudioFile (const juce::String& path, 
     // and a text file named .wav is refused here rather than half-read later.
     auto stream = file.createInputStream();
     if (stream == nullptr)
-        return Result::failure ("cannot read " + role + " " + quoted (path) + ": permission denied or unreadable");
+        return Result::failure ("cannot read " + role + " " + quoted (path) +
+                                ": permission denied or unreadable");
 
     std::unique_ptr<juce::AudioFormatReader> reader (manager.createReaderFor (std::move (stream)));
 
     if (reader == nullptr)
-        return Result::failure ("cannot read " + role + " " + quoted (path) + ": not a WAV, AIFF or FLAC file");
+        return Result::failure ("cannot read " + role + " " + quoted (path) +
+                                ": not a WAV, AIFF or FLAC file");
 
     if (reader->numChannels < 1 || reader->numChannels > 2)
-        return Result::failure (role + " " + quoted (path) + " has " + juce::String (reader->numChannels)
-                                + " channels (only mono and stereo are supported)");
+        return Result::failure (role + " " + quoted (path) + " has " + juce::String (reader->numChannels) +
+                                " channels (only mono and stereo are supported)");
 
     if (reader->sampleRate <= 0.0)
         return Result::failure (role + " " + quoted (path) + " has no valid sample rate");
