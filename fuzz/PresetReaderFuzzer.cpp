@@ -16,12 +16,13 @@ namespace
 {
 bool sameBits (const halvex::presets::Preset& a, const halvex::presets::Preset& b)
 {
-    if (a.product != b.product || a.name != b.name || a.extras != b.extras || a.parameters.size() != b.parameters.size())
+    if (a.product != b.product || a.name != b.name || a.extras != b.extras ||
+        a.parameters.size() != b.parameters.size())
         return false;
 
     for (size_t i = 0; i < a.parameters.size(); ++i)
-        if (a.parameters[i].first != b.parameters[i].first
-            || std::memcmp (&a.parameters[i].second, &b.parameters[i].second, sizeof (float)) != 0)
+        if (a.parameters[i].first != b.parameters[i].first ||
+            std::memcmp (&a.parameters[i].second, &b.parameters[i].second, sizeof (float)) != 0)
             return false;
 
     return true;
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         {
             Preset again;
 
-            if (readPreset (text, "Qb2x", again).failed() || ! sameBits (again, preset))
+            if (readPreset (text, "Qb2x", again).failed() || !sameBits (again, preset))
                 std::abort();
         }
     }

@@ -13,53 +13,53 @@ namespace halvex::presets
 
 namespace
 {
-    constexpr int maxNameAttempts = 64;
-    constexpr size_t maxChunkBytes = 1048576;
+constexpr int maxNameAttempts = 64;
+constexpr size_t maxChunkBytes = 1048576;
 
-    std::atomic<unsigned long long> temporaryNameCounter { 0 };
+std::atomic<unsigned long long> temporaryNameCounter{ 0 };
 
-    bool writeAll (int fd, std::string_view text)
+bool writeAll (int fd, std::string_view text)
+{
+    while (!text.empty())
     {
-        while (! text.empty())
-        {
-            const auto chunk = std::min (text.size(), maxChunkBytes);
-            const auto written = ::write (fd, text.data(), chunk);
+        const auto chunk = std::min (text.size(), maxChunkBytes);
+        const auto written = ::write (fd, text.data(), chunk);
 
-            if (written < 0 && errno == EINTR)
-                continue;
+        if (written < 0 && errno == EINTR)
+            continue;
 
-            if (written <= 0)
-                return false;
+        if (written <= 0)
+            return false;
 
-            text.remove_prefix (static_cast<size_t> (written));
-        }
-
-        return true;
+        text.remove_prefix (static_cast<size_t> (written));
     }
 
-    // Owns the temporary file until it has been renamed into place.
-    struct TemporaryFile
+    return true;
+}
+
+// Owns the temporary file until it has been renamed into place.
+struct TemporaryFile
+{
+    std::filesystem::path path;
+    int fd = -1;
+    bool renamed = false;
+
+    ~TemporaryFile()
     {
-        std::filesystem::path path;
-        int fd = -1;
-        bool renamed = false;
+        if (fd >= 0)
+            ::close (fd);
 
-        ~TemporaryFile()
-        {
-            if (fd >= 0)
-                ::close (fd);
+        if (!renamed && !path.empty())
+            ::unlink (path.c_str());
+    }
 
-            if (! renamed && ! path.empty())
-                ::unlink (path.c_str());
-        }
-
-        bool close()
-        {
-            const auto result = ::close (fd);
-            fd = -1;
-            return result == 0;
-        }
-    };
+    bool close()
+    {
+        const auto result = ::close (fd);
+        fd = -1;
+        return result == 0;
+    }
+};
 } // namespace
 
 bool writeTextFileAtomic (const std::filesystem::path& target, std::string_view text)
@@ -74,7 +74,7 @@ bool writeTextFileAtomic (const std::filesystem::path& target, std::string_view 
         const auto folder = target.parent_path();
         std::error_code ignored;
 
-        if (! folder.empty())
+        if (!folder.empty())
             std::filesystem::create_directories (folder, ignored);
 
         const auto stem = fileName + ".tmp-" + std::to_string (::getpid()) + "-";
@@ -101,7 +101,7 @@ bool writeTextFileAtomic (const std::filesystem::path& target, std::string_view 
 
         // The data must be on disk before the rename makes it the preset, or a power
         // cut could leave an empty file where the old preset used to be.
-        if (! writeAll (temporary.fd, text) || ::fsync (temporary.fd) != 0 || ! temporary.close())
+        if (!writeAll (temporary.fd, text) || ::fsync (temporary.fd) != 0 || !temporary.close())
             return false;
 
         if (::rename (temporary.path.c_str(), target.c_str()) != 0)

@@ -12,40 +12,41 @@ namespace halvex::presets
 
 namespace
 {
-    constexpr const char* wrongProductText = "This preset belongs to a different plugin.";
-    constexpr const char* wrongThreadText = "Presets must be loaded from the plugin window.";
+constexpr const char* wrongProductText = "This preset belongs to a different plugin.";
+constexpr const char* wrongThreadText = "Presets must be loaded from the plugin window.";
 
-    constexpr int maxNudgeSteps = 4;
+constexpr int maxNudgeSteps = 4;
 
-    // The value to send so that the parameter's own snapping lands exactly on target.
-    // A float parameter stores the denormalised, snapped value and normalises it again
-    // when read, which can move the last bit; a neighbour a few float steps away
-    // usually survives that round trip unchanged.
-    float valueLandingOn (const juce::RangedAudioParameter& parameter, float target)
-    {
-        const auto snap = [&parameter] (float x) { return parameter.convertTo0to1 (parameter.convertFrom0to1 (x)); };
+// The value to send so that the parameter's own snapping lands exactly on target.
+// A float parameter stores the denormalised, snapped value and normalises it again
+// when read, which can move the last bit; a neighbour a few float steps away
+// usually survives that round trip unchanged.
+float valueLandingOn (const juce::RangedAudioParameter& parameter, float target)
+{
+    const auto snap = [&parameter] (float x)
+    { return parameter.convertTo0to1 (parameter.convertFrom0to1 (x)); };
 
-        if (snap (target) == target)
-            return target;
-
-        auto up = target;
-        auto down = target;
-
-        for (int step = 0; step < maxNudgeSteps; ++step)
-        {
-            up = std::nextafter (up, 1.0f);
-
-            if (snap (up) == target)
-                return up;
-
-            down = std::nextafter (down, 0.0f);
-
-            if (snap (down) == target)
-                return down;
-        }
-
+    if (snap (target) == target)
         return target;
+
+    auto up = target;
+    auto down = target;
+
+    for (int step = 0; step < maxNudgeSteps; ++step)
+    {
+        up = std::nextafter (up, 1.0f);
+
+        if (snap (up) == target)
+            return up;
+
+        down = std::nextafter (down, 0.0f);
+
+        if (snap (down) == target)
+            return down;
     }
+
+    return target;
+}
 } // namespace
 
 Store Adapter::makeStore() const
@@ -67,8 +68,9 @@ std::vector<juce::HostedAudioProcessorParameter*> coveredParameters (const Adapt
 
         const auto id = withId->getParameterID().toStdString();
 
-        if (std::find (adapter.excludedIds.begin(), adapter.excludedIds.end(), id) != adapter.excludedIds.end()
-            || ! detail::isValidParameterId (id))
+        if (std::find (adapter.excludedIds.begin(), adapter.excludedIds.end(), id) !=
+                adapter.excludedIds.end() ||
+            !detail::isValidParameterId (id))
             continue;
 
         covered.push_back (withId);
@@ -97,7 +99,7 @@ Result applyPreset (const Adapter& adapter, const Preset& preset)
     if (preset.product != adapter.productCode)
         return Result::fail (ResultCode::wrongProduct, wrongProductText);
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (!juce::MessageManager::existsAndIsCurrentThread())
         return Result::fail (ResultCode::wrongThread, wrongThreadText);
 
     // The first value stored under an ID is the one that counts.

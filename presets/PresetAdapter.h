@@ -27,7 +27,8 @@ struct ShownPresetRecord;
 struct Adapter
 {
     Adapter (juce::AudioProcessor& processorToUse, std::string productCodeToUse, std::string folderNameToUse)
-        : processor (processorToUse), productCode (std::move (productCodeToUse)), folderName (std::move (folderNameToUse))
+        : processor (processorToUse), productCode (std::move (productCodeToUse)),
+          folderName (std::move (folderNameToUse))
     {
     }
 

@@ -8,53 +8,63 @@ namespace halvex::presets
 
 namespace
 {
-    constexpr size_t maxStemBytes = 96;
-    constexpr size_t cutStemBytes = 87;
+constexpr size_t maxStemBytes = 96;
+constexpr size_t cutStemBytes = 87;
 
-    bool isReplacedInFileName (char32_t c) noexcept
+bool isReplacedInFileName (char32_t c) noexcept
+{
+    if (c <= 0x1f || (c >= 0x7f && c <= 0x9f))
+        return true;
+
+    switch (c)
     {
-        if (c <= 0x1f || (c >= 0x7f && c <= 0x9f))
-            return true;
-
-        switch (c)
-        {
-            case '"': case '*': case '/': case ':': case '<':
-            case '>': case '?': case '\\': case '|':
-                return true;
-            default:
-                return false;
-        }
+    case '"':
+    case '*':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '\\':
+    case '|':
+        return true;
+    default:
+        return false;
     }
+}
 
-    void trimTrailingSpacesAndDots (std::string& stem)
-    {
-        const auto last = stem.find_last_not_of (" .");
-        stem.erase (last == std::string::npos ? 0 : last + 1);
-    }
+void trimTrailingSpacesAndDots (std::string& stem)
+{
+    const auto last = stem.find_last_not_of (" .");
+    stem.erase (last == std::string::npos ? 0 : last + 1);
+}
 
-    char lowerAscii (char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char> (c - 'A' + 'a') : c; }
+char lowerAscii (char c) noexcept
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char> (c - 'A' + 'a') : c;
+}
 
-    // "con", "prn", "aux", "nul", and "com" or "lpt" followed by one digit, including
-    // the superscript digits that Windows also treats as device numbers.
-    bool isReservedDeviceName (std::string_view part)
-    {
-        const auto lower = asciiLowercase (part);
+// "con", "prn", "aux", "nul", and "com" or "lpt" followed by one digit, including
+// the superscript digits that Windows also treats as device numbers.
+bool isReservedDeviceName (std::string_view part)
+{
+    const auto lower = asciiLowercase (part);
 
-        if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul")
-            return true;
+    if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul")
+        return true;
 
-        const auto base = std::string_view (lower).substr (0, 3);
+    const auto base = std::string_view (lower).substr (0, 3);
 
-        if (base != "com" && base != "lpt")
-            return false;
+    if (base != "com" && base != "lpt")
+        return false;
 
-        const auto number = std::string_view (lower).substr (3);
+    const auto number = std::string_view (lower).substr (3);
 
-        if (number.size() == 1)
-            return number[0] >= '0' && number[0] <= '9';
+    if (number.size() == 1)
+        return number[0] >= '0' && number[0] <= '9';
 
-        return number == "\xc2\xb9" || number == "\xc2\xb2" || number == "\xc2\xb3";
-    }
+    return number == "\xc2\xb9" || number == "\xc2\xb2" || number == "\xc2\xb3";
+}
 } // namespace
 
 std::string asciiLowercase (std::string_view text)
@@ -81,8 +91,9 @@ bool equalsIgnoringAsciiCase (std::string_view a, std::string_view b) noexcept
 
 bool hasPresetExtension (std::string_view fileName) noexcept
 {
-    return fileName.size() > presetFileExtension.size()
-        && equalsIgnoringAsciiCase (fileName.substr (fileName.size() - presetFileExtension.size()), presetFileExtension);
+    return fileName.size() > presetFileExtension.size() &&
+           equalsIgnoringAsciiCase (fileName.substr (fileName.size() - presetFileExtension.size()),
+                                    presetFileExtension);
 }
 
 std::string fileStemFor (std::string_view name)
@@ -95,7 +106,7 @@ std::string fileStemFor (std::string_view name)
         const auto start = pos;
         char32_t c = 0;
 
-        if (! detail::decodeUtf8 (name, pos, c))
+        if (!detail::decodeUtf8 (name, pos, c))
         {
             stem += '_';
             ++pos;
@@ -110,7 +121,7 @@ std::string fileStemFor (std::string_view name)
         }
     }
 
-    if (! stem.empty() && stem[0] == '.')
+    if (!stem.empty() && stem[0] == '.')
         stem[0] = '_';
 
     trimTrailingSpacesAndDots (stem);

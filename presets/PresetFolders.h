@@ -10,9 +10,9 @@ namespace halvex::presets
 /** The shapes that the default preset folders take on each kind of system. */
 enum class FolderLayout
 {
-    windows,     ///< base + "\Halvex Audio\Presets\" + folder name
-    macOS,       ///< home + "/Library/Application Support/Halvex Audio/Presets/" + folder name
-    freedesktop  ///< home + "/.local/share/Halvex Audio/Presets/" + folder name
+    windows,    ///< base + "\Halvex Audio\Presets\" + folder name
+    macOS,      ///< home + "/Library/Application Support/Halvex Audio/Presets/" + folder name
+    freedesktop ///< home + "/.local/share/Halvex Audio/Presets/" + folder name
 };
 
 /** Builds the list of default preset folders for one layout.
@@ -23,10 +23,8 @@ enum class FolderLayout
     one path component gives an empty list, and saving then reports that there is no
     place for presets.
 */
-std::vector<std::string> userPresetDirectoriesFor (FolderLayout layout,
-                                                   std::string_view windowsBase,
-                                                   std::string_view accountHome,
-                                                   std::string_view sandboxHome,
+std::vector<std::string> userPresetDirectoriesFor (FolderLayout layout, std::string_view windowsBase,
+                                                   std::string_view accountHome, std::string_view sandboxHome,
                                                    std::string_view folderName);
 
 /** userPresetDirectoriesFor with this system's layout and the current homes. */

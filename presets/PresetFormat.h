@@ -97,46 +97,46 @@ Result readPresetHeader (std::string_view prefix, PresetHeader& header);
 
 namespace detail
 {
-    /** Decodes one well-formed UTF-8 sequence at `pos`.
+/** Decodes one well-formed UTF-8 sequence at `pos`.
 
-        On success the code point is stored and `pos` moves past it. Stray continuation
-        bytes, bad lead bytes, truncated and overlong forms, surrogates and values above
-        U+10FFFF are refused, leaving `pos` unchanged.
-    */
-    bool decodeUtf8 (std::string_view text, size_t& pos, char32_t& codePoint) noexcept;
+    On success the code point is stored and `pos` moves past it. Stray continuation
+    bytes, bad lead bytes, truncated and overlong forms, surrogates and values above
+    U+10FFFF are refused, leaving `pos` unchanged.
+*/
+bool decodeUtf8 (std::string_view text, size_t& pos, char32_t& codePoint) noexcept;
 
-    /** 1 to 16 bytes, each an ASCII letter, digit, '_' or '-'. */
-    bool isValidProduct (std::string_view code) noexcept;
+/** 1 to 16 bytes, each an ASCII letter, digit, '_' or '-'. */
+bool isValidProduct (std::string_view code) noexcept;
 
-    /** 1 to 128 bytes of printable ASCII without space (0x21 to 0x7E). */
-    bool isValidParameterId (std::string_view id) noexcept;
+/** 1 to 128 bytes of printable ASCII without space (0x21 to 0x7E). */
+bool isValidParameterId (std::string_view id) noexcept;
 
-    /** 1 to 64 bytes, each an ASCII letter, digit, '-', '.' or '_'. */
-    bool isValidExtraKey (std::string_view key) noexcept;
+/** 1 to 64 bytes, each an ASCII letter, digit, '-', '.' or '_'. */
+bool isValidExtraKey (std::string_view key) noexcept;
 
-    /** Makes any byte string safe for one line: LF, CR, backslash and the other control
-        bytes become backslash escapes; everything else, 0x80 to 0xFF included, stays.
-    */
-    std::string escapeText (std::string_view value);
+/** Makes any byte string safe for one line: LF, CR, backslash and the other control
+    bytes become backslash escapes; everything else, 0x80 to 0xFF included, stays.
+*/
+std::string escapeText (std::string_view value);
 
-    /** Reverses escapeText. Fails on an unknown escape, a trailing backslash, a short or
-        upper-case "\x" escape, or a result longer than maxExtraValueBytes; `value` is
-        then left empty.
-    */
-    bool unescapeText (std::string_view escaped, std::string& value);
+/** Reverses escapeText. Fails on an unknown escape, a trailing backslash, a short or
+    upper-case "\x" escape, or a result longer than maxExtraValueBytes; `value` is
+    then left empty.
+*/
+bool unescapeText (std::string_view escaped, std::string& value);
 
-    /** The next line starting at `pos`, without its LF; fails when no LF follows, so
-        an unterminated last line is never accepted. On success `pos` moves past the LF.
-    */
-    bool nextLine (std::string_view text, size_t& pos, std::string_view& line) noexcept;
+/** The next line starting at `pos`, without its LF; fails when no LF follows, so
+    an unterminated last line is never accepted. On success `pos` moves past the LF.
+*/
+bool nextLine (std::string_view text, size_t& pos, std::string_view& line) noexcept;
 
-    /** Reads the version, product and name lines starting at `pos` (see
-        readPresetHeader). On success `pos` is just after the name line.
-    */
-    Result parseHeaderLines (std::string_view text, size_t& pos, PresetHeader& header);
+/** Reads the version, product and name lines starting at `pos` (see
+    readPresetHeader). On success `pos` is just after the name line.
+*/
+Result parseHeaderLines (std::string_view text, size_t& pos, PresetHeader& header);
 
-    /** The 16 hex digits written on the "end" line for the given text. */
-    std::string checksumText (std::string_view body);
+/** The 16 hex digits written on the "end" line for the given text. */
+std::string checksumText (std::string_view body);
 } // namespace detail
 
 } // namespace halvex::presets

@@ -18,125 +18,126 @@ namespace fs = std::filesystem;
 
 namespace
 {
-    constexpr const char* notOwnedText = "That is not one of this plugin's presets.";
-    constexpr const char* missingText = "The preset file is missing.";
-    constexpr const char* readFailedText = "Could not read the preset.";
-    constexpr const char* tooLargeText = "That file is too large to be a preset.";
-    constexpr const char* wrongProductText = "This preset belongs to a different plugin.";
-    constexpr const char* noFolderText = "Could not find a place to keep presets.";
-    constexpr const char* writeFailedText = "Could not write the preset. Check the presets folder and free space.";
-    constexpr const char* renameFailedText = "Could not rename the preset.";
-    constexpr const char* deleteFailedText = "Could not delete the preset.";
-    constexpr const char* unusableFileNameText = "That name cannot be used as a file name.";
+constexpr const char* notOwnedText = "That is not one of this plugin's presets.";
+constexpr const char* missingText = "The preset file is missing.";
+constexpr const char* readFailedText = "Could not read the preset.";
+constexpr const char* tooLargeText = "That file is too large to be a preset.";
+constexpr const char* wrongProductText = "This preset belongs to a different plugin.";
+constexpr const char* noFolderText = "Could not find a place to keep presets.";
+constexpr const char* writeFailedText =
+    "Could not write the preset. Check the presets folder and free space.";
+constexpr const char* renameFailedText = "Could not rename the preset.";
+constexpr const char* deleteFailedText = "Could not delete the preset.";
+constexpr const char* unusableFileNameText = "That name cannot be used as a file name.";
 
-    constexpr size_t prefixBytes = 4096;
-    constexpr int maxEntriesPerFolder = 2000;
-    constexpr size_t maxListedPresets = 1000;
+constexpr size_t prefixBytes = 4096;
+constexpr int maxEntriesPerFolder = 2000;
+constexpr size_t maxListedPresets = 1000;
 
-    Result alreadyExists (const std::string& foundName)
+Result alreadyExists (const std::string& foundName)
+{
+    return Result::fail (ResultCode::alreadyExists, "A preset called \"" + foundName + "\" already exists.");
+}
+
+// Opens for reading without following the path into anything that could block
+// (a FIFO put where a preset used to be) and checks what was really opened.
+struct ReadOnlyFile
+{
+    explicit ReadOnlyFile (const fs::path& path)
+        : fd (::open (path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
-        return Result::fail (ResultCode::alreadyExists, "A preset called \"" + foundName + "\" already exists.");
     }
 
-    // Opens for reading without following the path into anything that could block
-    // (a FIFO put where a preset used to be) and checks what was really opened.
-    struct ReadOnlyFile
+    ~ReadOnlyFile()
     {
-        explicit ReadOnlyFile (const fs::path& path)
-            : fd (::open (path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+        if (fd >= 0)
+            ::close (fd);
+    }
+
+    bool isOpen() const noexcept { return fd >= 0; }
+
+    bool stat (struct stat& info) const noexcept { return ::fstat (fd, &info) == 0; }
+
+    // Appends up to `limit` bytes; false on a read error.
+    bool readUpTo (std::string& text, size_t limit)
+    {
+        char buffer[65536];
+
+        while (text.size() < limit)
         {
+            const auto wanted = std::min (sizeof (buffer), limit - text.size());
+            const auto got = ::read (fd, buffer, wanted);
+
+            if (got < 0 && errno == EINTR)
+                continue;
+
+            if (got < 0)
+                return false;
+
+            if (got == 0)
+                break;
+
+            text.append (buffer, static_cast<size_t> (got));
         }
 
-        ~ReadOnlyFile()
+        return true;
+    }
+
+    int fd = -1;
+};
+
+bool isRegularFile (const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file (path, ec) && !ec;
+}
+
+std::string withTrailingSeparator (std::string text)
+{
+    if (text.empty() || text.back() != '/')
+        text += '/';
+
+    return text;
+}
+
+std::string normalizedFolderText (const fs::path& folder)
+{
+    return withTrailingSeparator (folder.lexically_normal().string());
+}
+
+// The preset file in `folder` for a file name. On a case-sensitive file system the
+// file may have been written under other capitals (by an older name, or as
+// ".HXPRESET" by hand); the product treats those as the same preset, so they are
+// looked for too, the exact spelling first.
+bool findPresetFileIn (const fs::path& folder, const std::string& fileName, fs::path& found)
+{
+    const auto exact = folder / fileName;
+
+    if (isRegularFile (exact))
+    {
+        found = exact;
+        return true;
+    }
+
+    std::error_code ec;
+    fs::directory_iterator it (folder, fs::directory_options::skip_permission_denied, ec);
+    const fs::directory_iterator end;
+
+    for (int looked = 0; !ec && it != end && looked < maxEntriesPerFolder; ++looked)
+    {
+        const auto& path = it->path();
+
+        if (equalsIgnoringAsciiCase (path.filename().string(), fileName) && isRegularFile (path))
         {
-            if (fd >= 0)
-                ::close (fd);
-        }
-
-        bool isOpen() const noexcept { return fd >= 0; }
-
-        bool stat (struct stat& info) const noexcept { return ::fstat (fd, &info) == 0; }
-
-        // Appends up to `limit` bytes; false on a read error.
-        bool readUpTo (std::string& text, size_t limit)
-        {
-            char buffer[65536];
-
-            while (text.size() < limit)
-            {
-                const auto wanted = std::min (sizeof (buffer), limit - text.size());
-                const auto got = ::read (fd, buffer, wanted);
-
-                if (got < 0 && errno == EINTR)
-                    continue;
-
-                if (got < 0)
-                    return false;
-
-                if (got == 0)
-                    break;
-
-                text.append (buffer, static_cast<size_t> (got));
-            }
-
+            found = path;
             return true;
         }
 
-        int fd = -1;
-    };
-
-    bool isRegularFile (const fs::path& path)
-    {
-        std::error_code ec;
-        return fs::is_regular_file (path, ec) && ! ec;
+        it.increment (ec);
     }
 
-    std::string withTrailingSeparator (std::string text)
-    {
-        if (text.empty() || text.back() != '/')
-            text += '/';
-
-        return text;
-    }
-
-    std::string normalizedFolderText (const fs::path& folder)
-    {
-        return withTrailingSeparator (folder.lexically_normal().string());
-    }
-
-    // The preset file in `folder` for a file name. On a case-sensitive file system the
-    // file may have been written under other capitals (by an older name, or as
-    // ".HXPRESET" by hand); the product treats those as the same preset, so they are
-    // looked for too, the exact spelling first.
-    bool findPresetFileIn (const fs::path& folder, const std::string& fileName, fs::path& found)
-    {
-        const auto exact = folder / fileName;
-
-        if (isRegularFile (exact))
-        {
-            found = exact;
-            return true;
-        }
-
-        std::error_code ec;
-        fs::directory_iterator it (folder, fs::directory_options::skip_permission_denied, ec);
-        const fs::directory_iterator end;
-
-        for (int looked = 0; ! ec && it != end && looked < maxEntriesPerFolder; ++looked)
-        {
-            const auto& path = it->path();
-
-            if (equalsIgnoringAsciiCase (path.filename().string(), fileName) && isRegularFile (path))
-            {
-                found = path;
-                return true;
-            }
-
-            it.increment (ec);
-        }
-
-        return false;
-    }
+    return false;
+}
 } // namespace
 
 Store::Store (std::string code, std::vector<std::string> folderList)
@@ -152,22 +153,24 @@ bool Store::readPrefix (const std::string& path, std::string& text)
 
     try
     {
-        if (! isRegularFile (path))
+        if (!isRegularFile (path))
             return false;
 
         ReadOnlyFile file (path);
-        struct stat info {};
+        struct stat info
+        {
+        };
 
-        if (! file.isOpen() || ! file.stat (info) || ! S_ISREG (info.st_mode))
+        if (!file.isOpen() || !file.stat (info) || !S_ISREG (info.st_mode))
             return false;
 
-        if (! file.readUpTo (text, prefixBytes))
+        if (!file.readUpTo (text, prefixBytes))
         {
             text.clear();
             return false;
         }
 
-        return ! text.empty();
+        return !text.empty();
     }
     catch (...)
     {
@@ -192,18 +195,15 @@ std::vector<Entry> Store::list() const
             fs::directory_iterator it (fs::path (folder), fs::directory_options::skip_permission_denied, ec);
             const fs::directory_iterator end;
 
-            for (int looked = 0; ! ec && it != end && looked < maxEntriesPerFolder; ++looked)
+            for (int looked = 0; !ec && it != end && looked < maxEntriesPerFolder; ++looked)
             {
                 const auto path = it->path();
                 std::string prefix;
                 PresetHeader header;
 
-                if (hasPresetExtension (path.filename().string())
-                    && isRegularFile (path)
-                    && readPrefix (path.string(), prefix)
-                    && readPresetHeader (prefix, header).wasOk()
-                    && header.product == productCode
-                    && seenNames.insert (asciiLowercase (header.name)).second)
+                if (hasPresetExtension (path.filename().string()) && isRegularFile (path) &&
+                    readPrefix (path.string(), prefix) && readPresetHeader (prefix, header).wasOk() &&
+                    header.product == productCode && seenNames.insert (asciiLowercase (header.name)).second)
                 {
                     entries.push_back ({ std::move (header.name), path.string() });
 
@@ -220,12 +220,13 @@ std::vector<Entry> Store::list() const
         }
     }
 
-    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
-    {
-        const auto lowerA = asciiLowercase (a.name);
-        const auto lowerB = asciiLowercase (b.name);
-        return lowerA != lowerB ? lowerA < lowerB : a.name < b.name;
-    });
+    std::sort (entries.begin(), entries.end(),
+               [] (const Entry& a, const Entry& b)
+               {
+                   const auto lowerA = asciiLowercase (a.name);
+                   const auto lowerB = asciiLowercase (b.name);
+                   return lowerA != lowerB ? lowerA < lowerB : a.name < b.name;
+               });
 
     return entries;
 }
@@ -245,7 +246,7 @@ bool Store::existingFor (std::string_view name, Entry& entry) const
         {
             fs::path found;
 
-            if (! findPresetFileIn (fs::path (folder), fileName, found))
+            if (!findPresetFileIn (fs::path (folder), fileName, found))
                 continue;
 
             std::string prefix;
@@ -284,14 +285,15 @@ bool Store::ownedFile (std::string_view pathText, fs::path& path) const
     }
 
     const auto lastSeparator = pathText.find_last_of ("/\\");
-    const auto fileName = lastSeparator == std::string_view::npos ? pathText : pathText.substr (lastSeparator + 1);
+    const auto fileName =
+        lastSeparator == std::string_view::npos ? pathText : pathText.substr (lastSeparator + 1);
 
-    if (fileName.empty() || fileName == "." || fileName == ".." || ! hasPresetExtension (fileName))
+    if (fileName.empty() || fileName == "." || fileName == ".." || !hasPresetExtension (fileName))
         return false;
 
     try
     {
-        const fs::path candidate { std::string (pathText) };
+        const fs::path candidate{ std::string (pathText) };
         const auto parent = normalizedFolderText (candidate.parent_path());
 
         for (const auto& folder : folders)
@@ -315,10 +317,10 @@ Result Store::load (std::string_view pathText, Preset& preset) const
     preset = {};
     fs::path path;
 
-    if (! ownedFile (pathText, path))
+    if (!ownedFile (pathText, path))
         return Result::fail (ResultCode::notOwned, notOwnedText);
 
-    if (! isRegularFile (path))
+    if (!isRegularFile (path))
         return Result::fail (ResultCode::missing, missingText);
 
     std::string content;
@@ -326,19 +328,21 @@ Result Store::load (std::string_view pathText, Preset& preset) const
     try
     {
         ReadOnlyFile file (path);
-        struct stat info {};
+        struct stat info
+        {
+        };
 
-        if (! file.isOpen() || ! file.stat (info))
+        if (!file.isOpen() || !file.stat (info))
             return Result::fail (ResultCode::readFailed, readFailedText);
 
-        if (! S_ISREG (info.st_mode))
+        if (!S_ISREG (info.st_mode))
             return Result::fail (ResultCode::missing, missingText);
 
         if (info.st_size < 0 || static_cast<std::uintmax_t> (info.st_size) > maxPresetFileBytes)
             return Result::fail (ResultCode::tooLarge, tooLargeText);
 
         // One byte more than allowed tells a file that grew since it was sized.
-        if (! file.readUpTo (content, maxPresetFileBytes + 1))
+        if (!file.readUpTo (content, maxPresetFileBytes + 1))
             return Result::fail (ResultCode::readFailed, readFailedText);
 
         if (content.size() > maxPresetFileBytes)
@@ -371,7 +375,7 @@ Result Store::save (Preset preset, bool replace) const
     if (folders.empty())
         return Result::fail (ResultCode::noPresetFolder, noFolderText);
 
-    if (! replace)
+    if (!replace)
         if (Entry found; existingFor (normalized, found))
             return alreadyExists (found.name);
 
@@ -385,7 +389,7 @@ Result Store::save (Preset preset, bool replace) const
             // so that one preset never ends up as two files.
             fs::path target;
 
-            if (! findPresetFileIn (fs::path (folder), fileName, target))
+            if (!findPresetFileIn (fs::path (folder), fileName, target))
                 target = fs::path (folder) / fileName;
 
             if (writeTextFileAtomic (target, text))
@@ -413,14 +417,14 @@ Result Store::rename (const Entry& entry, std::string_view newName) const
 
     fs::path oldPath;
 
-    if (! ownedFile (entry.path, oldPath))
+    if (!ownedFile (entry.path, oldPath))
         return Result::fail (ResultCode::notOwned, notOwnedText);
 
     const auto newFileName = fileNameFor (normalized);
     const auto oldFileName = oldPath.filename().string();
     const auto sameFile = equalsIgnoringAsciiCase (newFileName, oldFileName);
 
-    if (! sameFile)
+    if (!sameFile)
         if (Entry found; existingFor (normalized, found))
             return alreadyExists (found.name);
 
@@ -441,12 +445,12 @@ Result Store::rename (const Entry& entry, std::string_view newName) const
         return Result::fail (ResultCode::invalidName, unusableFileNameText);
     }
 
-    if (! writeTextFileAtomic (newPath, text))
+    if (!writeTextFileAtomic (newPath, text))
         return Result::fail (ResultCode::writeFailed, renameFailedText);
 
     std::error_code ignored;
 
-    if (! sameFile)
+    if (!sameFile)
     {
         fs::remove (oldPath, ignored);
     }
@@ -457,7 +461,7 @@ Result Store::rename (const Entry& entry, std::string_view newName) const
         // which would show the old name again, so that one goes.
         std::error_code ec;
 
-        if (! fs::equivalent (oldPath, newPath, ec) && ! ec)
+        if (!fs::equivalent (oldPath, newPath, ec) && !ec)
             fs::remove (oldPath, ignored);
     }
 
@@ -468,13 +472,13 @@ Result Store::remove (const Entry& entry) const
 {
     fs::path path;
 
-    if (! ownedFile (entry.path, path))
+    if (!ownedFile (entry.path, path))
         return Result::fail (ResultCode::notOwned, notOwnedText);
 
     std::error_code ec;
     const auto removed = fs::remove (path, ec);
 
-    if (ec || ! removed)
+    if (ec || !removed)
         return Result::fail (ResultCode::writeFailed, deleteFailedText);
 
     return Result::ok();

@@ -20,13 +20,11 @@ std::string accountHomeDirectory()
     const auto suggested = ::sysconf (_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer (suggested > 0 ? static_cast<size_t> (suggested) : 16384);
 
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
 
-    if (::getpwuid_r (::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0
-        && found != nullptr
-        && found->pw_dir != nullptr
-        && found->pw_dir[0] != 0)
+    if (::getpwuid_r (::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] != 0)
         return found->pw_dir;
 
     return environmentValue ("HOME");

@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const std::vector<std::string> coveredIds = { "mode", "input", "threshold", "fetRatio", "ratio", "peakReduction",
-                                              "attack", "release", "autoRelease", "knee", "mix", "output",
-                                              "autoGain", "scHpf", "extSc", "scListen", "link" };
+const std::vector<std::string> coveredIds = { "mode",          "input",  "threshold", "fetRatio",    "ratio",
+                                              "peakReduction", "attack", "release",   "autoRelease", "knee",
+                                              "mix",           "output", "autoGain",  "scHpf",       "extSc",
+                                              "scListen",      "link" };
 
 class PresetAdapterTest : public testing::Test
 {
@@ -26,7 +27,8 @@ protected:
     void SetUp() override
     {
         static int counter = 0;
-        folder = fs::temp_directory_path() / ("morvane-adapter-" + std::to_string (::getpid()) + "-" + std::to_string (++counter));
+        folder = fs::temp_directory_path() /
+                 ("morvane-adapter-" + std::to_string (::getpid()) + "-" + std::to_string (++counter));
         fs::remove_all (folder);
     }
 
@@ -78,16 +80,18 @@ TEST_F (PresetAdapterTest, TheProcessorsAdapterCoversEveryParameterButBypass)
     EXPECT_EQ (&adapter.processor, &processor);
     EXPECT_EQ (adapter.productCode, "Qb2x");
     EXPECT_EQ (adapter.folderName, "Morvane Compressor");
-    EXPECT_EQ (adapter.excludedIds, std::vector<std::string> { "bypass" });
+    EXPECT_EQ (adapter.excludedIds, std::vector<std::string>{ "bypass" });
     EXPECT_EQ (adapter.shownPreset, &processor.shownPreset);
     EXPECT_TRUE (adapter.folders.empty());
-    EXPECT_FALSE (adapter.beforeApply || adapter.afterApply || adapter.skipParameter || adapter.captureExtras || adapter.applyExtras);
+    EXPECT_FALSE (adapter.beforeApply || adapter.afterApply || adapter.skipParameter ||
+                  adapter.captureExtras || adapter.applyExtras);
 
     const auto store = adapter.makeStore();
     EXPECT_EQ (store.getProductCode(), "Qb2x");
     EXPECT_EQ (store.getFolders(), defaultUserPresetDirectories ("Morvane Compressor"));
     ASSERT_FALSE (store.getFolders().empty());
-    EXPECT_TRUE (juce::String (store.getFolders()[0]).endsWith ("/.local/share/Halvex Audio/Presets/Morvane Compressor"));
+    EXPECT_TRUE (juce::String (store.getFolders()[0])
+                     .endsWith ("/.local/share/Halvex Audio/Presets/Morvane Compressor"));
 
     std::vector<std::string> ids;
     for (auto* parameter : coveredParameters (adapter))
@@ -120,7 +124,8 @@ TEST_F (PresetAdapterTest, SaveThenLoadReproducesEveryCoveredParameterBitForBit)
         CompressorAudioProcessor other;
         const auto otherAdapter = adapterFor (other);
         Preset loaded;
-        ASSERT_TRUE (otherAdapter.makeStore().load ((folder / "Round Trip.hxpreset").string(), loaded).wasOk());
+        ASSERT_TRUE (
+            otherAdapter.makeStore().load ((folder / "Round Trip.hxpreset").string(), loaded).wasOk());
         ASSERT_TRUE (applyPreset (otherAdapter, loaded).wasOk());
 
         const auto after = valueBits (other);
@@ -164,14 +169,18 @@ TEST_F (PresetAdapterTest, MissingParametersGoToTheirDefaultsAndUnknownIdsAreIgn
         parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.0f : 1.0f);
 
     const auto threshold = param (processor, "threshold").convertTo0to1 (-30.0f);
-    ASSERT_TRUE (applyPreset (adapter, presetWith ({ { "noSuchThing", 0.3f }, { "threshold", threshold }, { "threshold", 0.9f } })).wasOk());
+    ASSERT_TRUE (applyPreset (adapter, presetWith ({ { "noSuchThing", 0.3f },
+                                                     { "threshold", threshold },
+                                                     { "threshold", 0.9f } }))
+                     .wasOk());
 
     for (auto* parameter : coveredParameters (adapter))
     {
         const auto id = parameter->getParameterID().toStdString();
 
         if (id == "threshold")
-            EXPECT_EQ (bitsOf (parameter->getValue()), bitsOf (threshold)) << "the first value under an ID counts";
+            EXPECT_EQ (bitsOf (parameter->getValue()), bitsOf (threshold))
+                << "the first value under an ID counts";
         else
             EXPECT_EQ (bitsOf (parameter->getValue()), bitsOf (parameter->getDefaultValue())) << id;
     }
@@ -191,8 +200,8 @@ TEST_F (PresetAdapterTest, SteppedParametersReadBackExactlyTheStoredValue)
         int steps; // number of intervals between 0 and 1
     };
 
-    for (const auto& c : { Case { "mode", 3 }, Case { "fetRatio", 4 }, Case { "autoRelease", 1 }, Case { "autoGain", 1 },
-                           Case { "extSc", 1 }, Case { "scListen", 1 } })
+    for (const auto& c : { Case{ "mode", 3 }, Case{ "fetRatio", 4 }, Case{ "autoRelease", 1 },
+                           Case{ "autoGain", 1 }, Case{ "extSc", 1 }, Case{ "scListen", 1 } })
     {
         for (int k = 0; k <= c.steps; ++k)
         {
@@ -207,7 +216,8 @@ TEST_F (PresetAdapterTest, SteppedParametersReadBackExactlyTheStoredValue)
     }
 
     // Every grid position of the float parameters, as another instance would store it.
-    for (const auto* id : { "input", "threshold", "ratio", "peakReduction", "attack", "release", "knee", "mix", "output", "scHpf", "link" })
+    for (const auto* id : { "input", "threshold", "ratio", "peakReduction", "attack", "release", "knee",
+                            "mix", "output", "scHpf", "link" })
     {
         auto& parameter = param (processor, id);
         const auto& range = parameter.getNormalisableRange();
@@ -215,7 +225,8 @@ TEST_F (PresetAdapterTest, SteppedParametersReadBackExactlyTheStoredValue)
 
         for (int k = 0; k <= positions; ++k)
         {
-            const auto stored = parameter.convertTo0to1 (range.start + static_cast<float> (k) * range.interval);
+            const auto stored =
+                parameter.convertTo0to1 (range.start + static_cast<float> (k) * range.interval);
             ASSERT_TRUE (applyPreset (adapter, presetWith ({ { id, stored } })).wasOk());
             ASSERT_EQ (bitsOf (parameter.getValue()), bitsOf (stored)) << id << " position " << k;
         }
@@ -226,7 +237,11 @@ TEST_F (PresetAdapterTest, OutOfRangeValuesAreClamped)
 {
     const auto adapter = adapterFor (processor);
 
-    ASSERT_TRUE (applyPreset (adapter, presetWith ({ { "input", 1.5f }, { "output", -0.25f }, { "mode", 7.0f }, { "extSc", -3.0f } })).wasOk());
+    ASSERT_TRUE (
+        applyPreset (
+            adapter,
+            presetWith ({ { "input", 1.5f }, { "output", -0.25f }, { "mode", 7.0f }, { "extSc", -3.0f } }))
+            .wasOk());
 
     EXPECT_EQ (param (processor, "input").getValue(), 1.0f);
     EXPECT_EQ (param (processor, "output").getValue(), 0.0f);
@@ -284,7 +299,8 @@ TEST_F (PresetAdapterTest, HooksRunAroundTheParametersAndExtrasTravelThroughTheF
     const auto kneeBefore = bitsOf (knee.getValue());
 
     ASSERT_TRUE (applyPreset (adapter, loaded).wasOk());
-    EXPECT_EQ (events, (std::vector<std::string> { "before input=0.000000", "extras 1.25\n", "after input=1.000000" }));
+    EXPECT_EQ (events, (std::vector<std::string>{ "before input=0.000000", "extras 1.25\n",
+                                                  "after input=1.000000" }));
     EXPECT_EQ (bitsOf (knee.getValue()), kneeBefore);
 }
 
@@ -325,12 +341,11 @@ float shiftedBy (float value, int steps)
 std::unique_ptr<juce::AudioParameterFloat> driftingParameter (const juce::String& id, int drift)
 {
     juce::NormalisableRange<float> range (
-        0.0f, 1.0f,
-        [] (float, float, float normalised) { return normalised; },
+        0.0f, 1.0f, [] (float, float, float normalised) { return normalised; },
         [drift] (float, float, float value) { return shiftedBy (value, drift); },
         [] (float, float, float value) { return value; });
 
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, id, range, 0.25f);
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ id, 1 }, id, range, 0.25f);
 }
 
 class NoIdParameter : public juce::AudioProcessorParameter
@@ -393,12 +408,13 @@ TEST (PresetAdapterRules, PassesOverParametersAPresetCannotHoldAndTheHostsBypass
     for (auto* parameter : coveredParameters (adapter))
         ids.push_back (parameter->getParameterID().toStdString());
 
-    EXPECT_EQ (ids, (std::vector<std::string> { "down1", "up3", "down5" }));
+    EXPECT_EQ (ids, (std::vector<std::string>{ "down1", "up3", "down5" }));
 
     // Applying leaves them alone too.
     processor.power->setValueNotifyingHost (0.75f);
     processor.noId->setValue (0.5f);
-    ASSERT_TRUE (applyPreset (adapter, { "Qb2x", "P", { { "power", 0.0f }, { "has space", 0.0f } }, {} }).wasOk());
+    ASSERT_TRUE (
+        applyPreset (adapter, { "Qb2x", "P", { { "power", 0.0f }, { "has space", 0.0f } }, {} }).wasOk());
     EXPECT_EQ (static_cast<juce::AudioProcessorParameter*> (processor.power)->getValue(), 0.75f);
     EXPECT_EQ (processor.noId->getValue(), 0.5f);
 }
@@ -409,7 +425,10 @@ TEST (PresetAdapterRules, SendsANearbyValueWhenTheParametersRoundTripWouldMoveTh
     const Adapter adapter (processor, "Qb2x", "Drifting");
     const auto stored = 0.3f;
 
-    ASSERT_TRUE (applyPreset (adapter, { "Qb2x", "P", { { "down1", stored }, { "up3", stored }, { "down5", stored } }, {} }).wasOk());
+    ASSERT_TRUE (
+        applyPreset (adapter,
+                     { "Qb2x", "P", { { "down1", stored }, { "up3", stored }, { "down5", stored } }, {} })
+            .wasOk());
 
     auto& parameters = processor.getParameters();
     EXPECT_EQ (bitsOf (parameters[0]->getValue()), bitsOf (stored)) << "one step up lands on it";

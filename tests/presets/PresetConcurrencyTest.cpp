@@ -24,10 +24,10 @@ bool isOneWritersPreset (const Preset& preset)
     const auto round = static_cast<int> (preset.parameters[1].second);
     const auto& body = preset.extras[0].second;
 
-    return (letter == 'A' || letter == 'B')
-        && body.size() == static_cast<size_t> (150000 + (round % 5) * 40000)
-        && body.find_first_not_of (letter) == std::string::npos
-        && preset.extras[1].second == std::string (1, letter) + ":" + std::to_string (round);
+    return (letter == 'A' || letter == 'B') &&
+           body.size() == static_cast<size_t> (150000 + (round % 5) * 40000) &&
+           body.find_first_not_of (letter) == std::string::npos &&
+           preset.extras[1].second == std::string (1, letter) + ":" + std::to_string (round);
 }
 } // namespace
 
@@ -42,8 +42,8 @@ TEST (PresetConcurrency, TwoProcessesSavingOneNameAlwaysLeaveOneWholePreset)
     const juce::String rounds ("150");
 
     juce::ChildProcess first, second;
-    ASSERT_TRUE (first.start (juce::StringArray { PRESET_SAVE_HAMMER, folder.string(), "A", rounds }, 0));
-    ASSERT_TRUE (second.start (juce::StringArray { PRESET_SAVE_HAMMER, folder.string(), "B", rounds }, 0));
+    ASSERT_TRUE (first.start (juce::StringArray{ PRESET_SAVE_HAMMER, folder.string(), "A", rounds }, 0));
+    ASSERT_TRUE (second.start (juce::StringArray{ PRESET_SAVE_HAMMER, folder.string(), "B", rounds }, 0));
 
     // Read alongside the writers: every read must see one complete preset.
     int reads = 0, broken = 0;
@@ -58,7 +58,7 @@ TEST (PresetConcurrency, TwoProcessesSavingOneNameAlwaysLeaveOneWholePreset)
             const auto result = store.load (path, preset);
             ++reads;
 
-            if (result.failed() || ! isOneWritersPreset (preset))
+            if (result.failed() || !isOneWritersPreset (preset))
             {
                 if (++broken == 1)
                     firstBroken = result.message;
@@ -80,7 +80,7 @@ TEST (PresetConcurrency, TwoProcessesSavingOneNameAlwaysLeaveOneWholePreset)
     for (const auto& entry : fs::directory_iterator (folder))
         files.push_back (entry.path().filename().string());
 
-    EXPECT_EQ (files, std::vector<std::string> { "Contended.hxpreset" }) << "no temporary file is left";
+    EXPECT_EQ (files, std::vector<std::string>{ "Contended.hxpreset" }) << "no temporary file is left";
 
     fs::remove_all (folder);
 }

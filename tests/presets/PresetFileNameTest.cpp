@@ -17,7 +17,7 @@ bool isWellFormedUtf8 (std::string_view text)
     {
         char32_t c;
 
-        if (! detail::decodeUtf8 (text, pos, c))
+        if (!detail::decodeUtf8 (text, pos, c))
             return false;
     }
 
@@ -38,11 +38,13 @@ TEST (PresetFileName, MapsNamesToPortableStems)
         { "a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j" },
         { "tab\there", "tab_here" },
         { "del\x7f", "del_" },
-        { "c1\xc2\x85!", "c1_!" },           // U+0085 is one character, one '_'
-        { "caf\xc3\xa9", "caf\xc3\xa9" },     // other characters stay as they are
-        { "\x80" "abc\xff", "_abc_" },        // bytes that start no character
-        { "ab\xe2\x82", "ab__" },             // a truncated sequence: each byte
-        { "\xed\xa0\x80", "___" },            // a surrogate: each byte
+        { "c1\xc2\x85!", "c1_!" },        // U+0085 is one character, one '_'
+        { "caf\xc3\xa9", "caf\xc3\xa9" }, // other characters stay as they are
+        { "\x80"
+          "abc\xff",
+          "_abc_" },               // bytes that start no character
+        { "ab\xe2\x82", "ab__" },  // a truncated sequence: each byte
+        { "\xed\xa0\x80", "___" }, // a surrogate: each byte
         { ".hidden", "_hidden" },
         { "../../etc/passwd", "_._.._etc_passwd" },
         { "name. . ", "name" },
@@ -56,8 +58,8 @@ TEST (PresetFileName, MapsNamesToPortableStems)
         { "prn.a.b", "_prn.a.b" },
         { "Com1", "_Com1" },
         { "LPT9.mix", "_LPT9.mix" },
-        { "com\xc2\xb9", "_com\xc2\xb9" },    // superscript one
-        { "lpt\xc2\xb3", "_lpt\xc2\xb3" },    // superscript three
+        { "com\xc2\xb9", "_com\xc2\xb9" }, // superscript one
+        { "lpt\xc2\xb3", "_lpt\xc2\xb3" }, // superscript three
         { "combo", "combo" },
         { "com10", "com10" },
         { "com", "com" },
@@ -122,27 +124,37 @@ TEST (PresetFolders, BuildsTheDefaultFoldersForEachLayout)
 {
     using Folders = std::vector<std::string>;
 
-    EXPECT_EQ (userPresetDirectoriesFor (FolderLayout::freedesktop, {}, "/home/ann", "", "Morvane Compressor"),
-               (Folders { "/home/ann/.local/share/Halvex Audio/Presets/Morvane Compressor" }));
-    EXPECT_EQ (userPresetDirectoriesFor (FolderLayout::freedesktop, {}, "/home/ann", "/sandbox/ann", "Morvane Compressor"),
-               (Folders { "/home/ann/.local/share/Halvex Audio/Presets/Morvane Compressor",
-                          "/sandbox/ann/.local/share/Halvex Audio/Presets/Morvane Compressor" }));
+    EXPECT_EQ (
+        userPresetDirectoriesFor (FolderLayout::freedesktop, {}, "/home/ann", "", "Morvane Compressor"),
+        (Folders{ "/home/ann/.local/share/Halvex Audio/Presets/Morvane Compressor" }));
+    EXPECT_EQ (userPresetDirectoriesFor (FolderLayout::freedesktop, {}, "/home/ann", "/sandbox/ann",
+                                         "Morvane Compressor"),
+               (Folders{ "/home/ann/.local/share/Halvex Audio/Presets/Morvane Compressor",
+                         "/sandbox/ann/.local/share/Halvex Audio/Presets/Morvane Compressor" }));
     EXPECT_EQ (userPresetDirectoriesFor (FolderLayout::freedesktop, {}, "", "/sandbox/ann", "M"),
-               (Folders { "/sandbox/ann/.local/share/Halvex Audio/Presets/M" }));
-    EXPECT_EQ (userPresetDirectoriesFor (FolderLayout::macOS, {}, "/Users/ann", "/Users/ann/Library/Containers/x/Data", "M"),
-               (Folders { "/Users/ann/Library/Application Support/Halvex Audio/Presets/M",
-                          "/Users/ann/Library/Containers/x/Data/Library/Application Support/Halvex Audio/Presets/M" }));
-    EXPECT_EQ (userPresetDirectoriesFor (FolderLayout::windows, "C:\\Users\\ann\\AppData\\Roaming", "/home/ann", "", "M"),
-               (Folders { "C:\\Users\\ann\\AppData\\Roaming\\Halvex Audio\\Presets\\M" }));
+               (Folders{ "/sandbox/ann/.local/share/Halvex Audio/Presets/M" }));
+    EXPECT_EQ (
+        userPresetDirectoriesFor (FolderLayout::macOS, {}, "/Users/ann",
+                                  "/Users/ann/Library/Containers/x/Data", "M"),
+        (Folders{
+            "/Users/ann/Library/Application Support/Halvex Audio/Presets/M",
+            "/Users/ann/Library/Containers/x/Data/Library/Application Support/Halvex Audio/Presets/M" }));
+    EXPECT_EQ (userPresetDirectoriesFor (FolderLayout::windows, "C:\\Users\\ann\\AppData\\Roaming",
+                                         "/home/ann", "", "M"),
+               (Folders{ "C:\\Users\\ann\\AppData\\Roaming\\Halvex Audio\\Presets\\M" }));
     EXPECT_TRUE (userPresetDirectoriesFor (FolderLayout::windows, "", "/home/ann", "", "M").empty());
     EXPECT_TRUE (userPresetDirectoriesFor (FolderLayout::freedesktop, {}, "", "", "M").empty());
 
-    for (const auto& bad : std::vector<std::string> { "", ".", "..", "a/b", "a\\b", "a:b", "a*", "a?", "a|b", "a<b>", "a\"b",
+    for (const auto& bad :
+         std::vector<std::string>{ "", ".", "..", "a/b", "a\\b", "a:b", "a*", "a?", "a|b", "a<b>", "a\"b",
                                    "a.", "a ", "a\x01", "a\x7f", std::string (121, 'n') })
     {
         SCOPED_TRACE (testing::PrintToString (bad));
-        EXPECT_TRUE (userPresetDirectoriesFor (FolderLayout::freedesktop, {}, "/home/ann", "/s", bad).empty());
+        EXPECT_TRUE (
+            userPresetDirectoriesFor (FolderLayout::freedesktop, {}, "/home/ann", "/s", bad).empty());
     }
 
-    EXPECT_EQ (userPresetDirectoriesFor (FolderLayout::freedesktop, {}, "/h", "", std::string (120, 'n')).size(), 1u);
+    EXPECT_EQ (
+        userPresetDirectoriesFor (FolderLayout::freedesktop, {}, "/h", "", std::string (120, 'n')).size(),
+        1u);
 }

@@ -83,24 +83,29 @@ TEST (PresetFormat, RoundTripsEveryFieldBitForBit)
         Preset preset;
     };
 
-    Preset empty { "Qb2x", "Empty", {}, {} };
+    Preset empty{ "Qb2x", "Empty", {}, {} };
 
-    Preset floats { "a-Z_09", "Floats", {}, {} };
+    Preset floats{ "a-Z_09", "Floats", {}, {} };
     for (const auto v : { 0.0f, -0.0f, 1.0f, 0.5f, 0.1f, -1.5f, 1.0e30f,
                           std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
                           -std::numeric_limits<float>::max(), std::numeric_limits<float>::min() })
         floats.parameters.emplace_back ("v" + std::to_string (floats.parameters.size()), v);
 
-    Preset longId { "Qb2x", std::string ("Long ") + "\xc3\xa9" + " id", { { std::string (128, '~'), 0.25f }, { "!", 0.75f } }, {} };
+    Preset longId{ "Qb2x",
+                   std::string ("Long ") + "\xc3\xa9" + " id",
+                   { { std::string (128, '~'), 0.25f }, { "!", 0.75f } },
+                   {} };
 
-    Preset extras { "Qb2x", "Extras", { { "mode", 0.0f } },
-                    { { "bytes", everyByte },
-                      { "empty", "" },
-                      { "escapes", "a\nb\rc\\d\te" },
-                      { "K.e-y_9", "trailing space " },
-                      { "huge", std::string (maxExtraValueBytes, 'z') } } };
+    Preset extras{ "Qb2x",
+                   "Extras",
+                   { { "mode", 0.0f } },
+                   { { "bytes", everyByte },
+                     { "empty", "" },
+                     { "escapes", "a\nb\rc\\d\te" },
+                     { "K.e-y_9", "trailing space " },
+                     { "huge", std::string (maxExtraValueBytes, 'z') } } };
 
-    Preset atLimits { "ABCDEFGHIJKLMNOP", repeat (emoji, 64), {}, {} };
+    Preset atLimits{ "ABCDEFGHIJKLMNOP", repeat (emoji, 64), {}, {} };
     for (size_t i = 0; i < maxPresetParameters; ++i)
         atLimits.parameters.emplace_back ("p" + std::to_string (i), static_cast<float> (i) / 4096.0f);
     for (size_t i = 0; i < maxPresetExtras; ++i)
@@ -153,23 +158,41 @@ TEST (PresetName, ValidatesAndTrimsAsDocumented)
         { "\tPad", ResultCode::invalidName, control }, // tabs are not trimmed
         { "Pad\x7f", ResultCode::invalidName, control },
         { std::string ("Pad\0x", 5), ResultCode::invalidName, control },
-        { "Pad\xc2\x85", ResultCode::invalidName, control },          // U+0085
-        { "a\xd8\x9c" "b", ResultCode::invalidName, control },        // U+061C
-        { "a\xe2\x80\x8e" "b", ResultCode::invalidName, control },    // U+200E
-        { "a\xe2\x80\xa8" "b", ResultCode::invalidName, control },    // U+2028
-        { "a\xe2\x80\xae" "b", ResultCode::invalidName, control },    // U+202E
-        { "a\xe2\x81\xa6" "b", ResultCode::invalidName, control },    // U+2066
-        { "a\xe2\x81\xa9" "b", ResultCode::invalidName, control },    // U+2069
-        { "\xef\xbb\xbf" "Pad", ResultCode::invalidName, control },   // U+FEFF
-        { "a\xe2\x80\xaf" "b", ResultCode::ok, "a\xe2\x80\xaf" "b" }, // U+202F is allowed
-        { "Pad\x80", ResultCode::invalidName, notText },              // stray continuation
-        { "\xc0\xaf", ResultCode::invalidName, notText },             // overlong '/'
-        { "\xe0\x80\xaf", ResultCode::invalidName, notText },         // overlong '/'
-        { "\xed\xa0\x80", ResultCode::invalidName, notText },         // surrogate
-        { "\xf4\x90\x80\x80", ResultCode::invalidName, notText },     // above U+10FFFF
+        { "Pad\xc2\x85", ResultCode::invalidName, control }, // U+0085
+        { "a\xd8\x9c"
+          "b",
+          ResultCode::invalidName, control }, // U+061C
+        { "a\xe2\x80\x8e"
+          "b",
+          ResultCode::invalidName, control }, // U+200E
+        { "a\xe2\x80\xa8"
+          "b",
+          ResultCode::invalidName, control }, // U+2028
+        { "a\xe2\x80\xae"
+          "b",
+          ResultCode::invalidName, control }, // U+202E
+        { "a\xe2\x81\xa6"
+          "b",
+          ResultCode::invalidName, control }, // U+2066
+        { "a\xe2\x81\xa9"
+          "b",
+          ResultCode::invalidName, control }, // U+2069
+        { "\xef\xbb\xbf"
+          "Pad",
+          ResultCode::invalidName, control }, // U+FEFF
+        { "a\xe2\x80\xaf"
+          "b",
+          ResultCode::ok,
+          "a\xe2\x80\xaf"
+          "b" },                                                  // U+202F is allowed
+        { "Pad\x80", ResultCode::invalidName, notText },          // stray continuation
+        { "\xc0\xaf", ResultCode::invalidName, notText },         // overlong '/'
+        { "\xe0\x80\xaf", ResultCode::invalidName, notText },     // overlong '/'
+        { "\xed\xa0\x80", ResultCode::invalidName, notText },     // surrogate
+        { "\xf4\x90\x80\x80", ResultCode::invalidName, notText }, // above U+10FFFF
         { "\xf8\x88\x80\x80\x80", ResultCode::invalidName, notText },
-        { "Pad\xe2\x82", ResultCode::invalidName, notText },          // truncated
-        { "\x01\xff", ResultCode::invalidName, notText },             // text checked first
+        { "Pad\xe2\x82", ResultCode::invalidName, notText }, // truncated
+        { "\x01\xff", ResultCode::invalidName, notText },    // text checked first
         { repeat (emoji, 64), ResultCode::ok, repeat (emoji, 64) },
         { repeat (emoji, 65), tooLong, length },
         { std::string (64, 'a'), ResultCode::ok, std::string (64, 'a') },
@@ -220,43 +243,62 @@ TEST (PresetFormat, WriterRefusesWhatItCannotWrite)
         return preset;
     };
 
-    const auto tooManyParameters = with ([] (Preset& p)
-    {
-        p.parameters.clear();
-        for (size_t i = 0; i <= maxPresetParameters; ++i)
-            p.parameters.emplace_back ("p" + std::to_string (i), 0.0f);
-    });
+    const auto tooManyParameters = with (
+        [] (Preset& p)
+        {
+            p.parameters.clear();
+            for (size_t i = 0; i <= maxPresetParameters; ++i)
+                p.parameters.emplace_back ("p" + std::to_string (i), 0.0f);
+        });
 
-    const auto tooManyExtras = with ([] (Preset& p)
-    {
-        p.extras.clear();
-        for (size_t i = 0; i <= maxPresetExtras; ++i)
-            p.extras.emplace_back ("k" + std::to_string (i), "");
-    });
+    const auto tooManyExtras = with (
+        [] (Preset& p)
+        {
+            p.extras.clear();
+            for (size_t i = 0; i <= maxPresetExtras; ++i)
+                p.extras.emplace_back ("k" + std::to_string (i), "");
+        });
 
     const Case cases[] = {
-        { "empty product", with ([] (Preset& p) { p.product = ""; }), ResultCode::invalidData, "Bad product code." },
-        { "17-byte product", with ([] (Preset& p) { p.product = std::string (17, 'Q'); }), ResultCode::invalidData, "Bad product code." },
-        { "dot in product", with ([] (Preset& p) { p.product = "Qb.2"; }), ResultCode::invalidData, "Bad product code." },
-        { "space in product", with ([] (Preset& p) { p.product = "Qb 2"; }), ResultCode::invalidData, "Bad product code." },
-        { "untrimmed name", with ([] (Preset& p) { p.name = "  Warm Pad  "; }), ResultCode::invalidName, "The name must be trimmed before saving." },
-        { "bad name", with ([] (Preset& p) { p.name = "..."; }), ResultCode::invalidName, "Please use letters or numbers in the name." },
+        { "empty product", with ([] (Preset& p) { p.product = ""; }), ResultCode::invalidData,
+          "Bad product code." },
+        { "17-byte product", with ([] (Preset& p) { p.product = std::string (17, 'Q'); }),
+          ResultCode::invalidData, "Bad product code." },
+        { "dot in product", with ([] (Preset& p) { p.product = "Qb.2"; }), ResultCode::invalidData,
+          "Bad product code." },
+        { "space in product", with ([] (Preset& p) { p.product = "Qb 2"; }), ResultCode::invalidData,
+          "Bad product code." },
+        { "untrimmed name", with ([] (Preset& p) { p.name = "  Warm Pad  "; }), ResultCode::invalidName,
+          "The name must be trimmed before saving." },
+        { "bad name", with ([] (Preset& p) { p.name = "..."; }), ResultCode::invalidName,
+          "Please use letters or numbers in the name." },
         { "4097 parameters", tooManyParameters, ResultCode::tooLarge, "Too many settings to save." },
         { "17 extras", tooManyExtras, ResultCode::tooLarge, "Too many settings to save." },
-        { "infinite value", with ([] (Preset& p) { p.parameters[0].second = std::numeric_limits<float>::infinity(); }),
+        { "infinite value",
+          with ([] (Preset& p) { p.parameters[0].second = std::numeric_limits<float>::infinity(); }),
           ResultCode::invalidData, "A parameter could not be saved: threshold" },
         { "NaN value", with ([] (Preset& p) { p.parameters[1].second = std::nanf (""); }),
           ResultCode::invalidData, "A parameter could not be saved: mode" },
-        { "space in id", with ([] (Preset& p) { p.parameters[1].first = "a b"; }), ResultCode::invalidData, "A parameter could not be saved: a b" },
-        { "empty id", with ([] (Preset& p) { p.parameters[1].first = ""; }), ResultCode::invalidData, "A parameter could not be saved: " },
+        { "space in id", with ([] (Preset& p) { p.parameters[1].first = "a b"; }), ResultCode::invalidData,
+          "A parameter could not be saved: a b" },
+        { "empty id", with ([] (Preset& p) { p.parameters[1].first = ""; }), ResultCode::invalidData,
+          "A parameter could not be saved: " },
         { "129-byte id", with ([] (Preset& p) { p.parameters[1].first = std::string (129, 'i'); }),
           ResultCode::invalidData, "A parameter could not be saved: " + std::string (129, 'i') },
-        { "bad key", with ([] (Preset& p) { p.extras[0].first = "a/b"; }), ResultCode::tooLarge, "An extra could not be saved: a/b" },
+        { "bad key", with ([] (Preset& p) { p.extras[0].first = "a/b"; }), ResultCode::tooLarge,
+          "An extra could not be saved: a/b" },
         { "65-byte key", with ([] (Preset& p) { p.extras[0].first = std::string (65, 'k'); }),
           ResultCode::tooLarge, "An extra could not be saved: " + std::string (65, 'k') },
-        { "oversized extra", with ([] (Preset& p) { p.extras[0].second = std::string (maxExtraValueBytes + 1, 'v'); }),
+        { "oversized extra",
+          with ([] (Preset& p) { p.extras[0].second = std::string (maxExtraValueBytes + 1, 'v'); }),
           ResultCode::tooLarge, "An extra could not be saved: note" },
-        { "text over the limit", with ([] (Preset& p) { p.extras = { { "a", std::string (maxExtraValueBytes, 'v') }, { "b", std::string (maxExtraValueBytes, 'v') } }; }),
+        { "text over the limit",
+          with (
+              [] (Preset& p)
+              {
+                  p.extras = { { "a", std::string (maxExtraValueBytes, 'v') },
+                               { "b", std::string (maxExtraValueBytes, 'v') } };
+              }),
           ResultCode::tooLarge, "The preset is too large to save." },
     };
 
@@ -331,43 +373,73 @@ TEST (PresetReader, RefusesEachDamagedOrForeignFileWithItsMessage)
 
     const Case cases[] = {
         { "valid", valid, ResultCode::ok, "" },
-        { "leading zeros in counts and version", sealed ("HALVEX-PRESET 000001\nproduct Qb2x\nname Pad\nparams 000001\np a 3f800000\nextras 00\n"), ResultCode::ok, "" },
+        { "leading zeros in counts and version",
+          sealed ("HALVEX-PRESET 000001\nproduct Qb2x\nname Pad\nparams 000001\np a 3f800000\nextras 00\n"),
+          ResultCode::ok, "" },
         { "CR LF line ends", crlf, ResultCode::invalidData, damaged },
         { "CR LF before a newer header", "HALVEX-PRESET 2\r\ngarbage", ResultCode::invalidData, damaged },
-        { "NUL byte", sealed (head + "params 0\nextras 1\nx k a" + std::string (1, '\0') + "b\n"), ResultCode::invalidData, damaged },
+        { "NUL byte", sealed (head + "params 0\nextras 1\nx k a" + std::string (1, '\0') + "b\n"),
+          ResultCode::invalidData, damaged },
         { "empty", "", ResultCode::invalidData, notHalvex },
         { "header without LF", "HALVEX-PRESET 1", ResultCode::invalidData, notHalvex },
-        { "version 0", sealed ("HALVEX-PRESET 0\nproduct Qb2x\nname Pad\nparams 0\nextras 0\n"), ResultCode::invalidData, notHalvex },
-        { "seven-digit version", sealed ("HALVEX-PRESET 0000001\nproduct Qb2x\nname Pad\nparams 0\nextras 0\n"), ResultCode::invalidData, notHalvex },
-        { "two spaces before version", sealed ("HALVEX-PRESET  1\nproduct Qb2x\nname Pad\nparams 0\nextras 0\n"), ResultCode::invalidData, notHalvex },
-        { "lower-case magic", sealed ("halvex-preset 1\nproduct Qb2x\nname Pad\nparams 0\nextras 0\n"), ResultCode::invalidData, notHalvex },
+        { "version 0", sealed ("HALVEX-PRESET 0\nproduct Qb2x\nname Pad\nparams 0\nextras 0\n"),
+          ResultCode::invalidData, notHalvex },
+        { "seven-digit version",
+          sealed ("HALVEX-PRESET 0000001\nproduct Qb2x\nname Pad\nparams 0\nextras 0\n"),
+          ResultCode::invalidData, notHalvex },
+        { "two spaces before version",
+          sealed ("HALVEX-PRESET  1\nproduct Qb2x\nname Pad\nparams 0\nextras 0\n"), ResultCode::invalidData,
+          notHalvex },
+        { "lower-case magic", sealed ("halvex-preset 1\nproduct Qb2x\nname Pad\nparams 0\nextras 0\n"),
+          ResultCode::invalidData, notHalvex },
         { "version with sign", "HALVEX-PRESET +1\n", ResultCode::invalidData, notHalvex },
         { "version 2 with garbage", "HALVEX-PRESET 2\n\x01\x02 garbage", ResultCode::newerVersion, newer },
         { "version 999999", "HALVEX-PRESET 999999\n", ResultCode::newerVersion, newer },
-        { "other product", sealed ("HALVEX-PRESET 1\nproduct Zz9\nname Pad\nparams 0\nextras 0\n"), ResultCode::wrongProduct, "This preset belongs to a different plugin." },
-        { "bad product code", sealed ("HALVEX-PRESET 1\nproduct Qb.2\nname Pad\nparams 0\nextras 0\n"), ResultCode::invalidData, damaged },
+        { "other product", sealed ("HALVEX-PRESET 1\nproduct Zz9\nname Pad\nparams 0\nextras 0\n"),
+          ResultCode::wrongProduct, "This preset belongs to a different plugin." },
+        { "bad product code", sealed ("HALVEX-PRESET 1\nproduct Qb.2\nname Pad\nparams 0\nextras 0\n"),
+          ResultCode::invalidData, damaged },
         { "missing name line", "HALVEX-PRESET 1\nproduct Qb2x\n", ResultCode::invalidData, damaged },
-        { "untrimmed name", sealed ("HALVEX-PRESET 1\nproduct Qb2x\nname  Pad\nparams 0\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "65-character name", sealed ("HALVEX-PRESET 1\nproduct Qb2x\nname " + std::string (65, 'n') + "\nparams 0\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "count promises more lines", sealed (head + "params 2\np a 3f800000\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "count promises fewer lines", sealed (head + "params 0\np a 3f800000\nextras 0\n"), ResultCode::invalidData, damaged },
+        { "untrimmed name", sealed ("HALVEX-PRESET 1\nproduct Qb2x\nname  Pad\nparams 0\nextras 0\n"),
+          ResultCode::invalidData, damaged },
+        { "65-character name",
+          sealed ("HALVEX-PRESET 1\nproduct Qb2x\nname " + std::string (65, 'n') + "\nparams 0\nextras 0\n"),
+          ResultCode::invalidData, damaged },
+        { "count promises more lines", sealed (head + "params 2\np a 3f800000\nextras 0\n"),
+          ResultCode::invalidData, damaged },
+        { "count promises fewer lines", sealed (head + "params 0\np a 3f800000\nextras 0\n"),
+          ResultCode::invalidData, damaged },
         { "4097 parameters", sealed (head + "params 4097\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "seven-digit count", sealed (head + "params 0000000\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "duplicate id", sealed (head + "params 2\np a 3f800000\np a 3f000000\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "infinity", sealed (head + "params 1\np threshold 7f800000\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "NaN", sealed (head + "params 1\np threshold 7fc00000\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "upper-case value digits", sealed (head + "params 1\np a 3F800000\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "seven value digits", sealed (head + "params 1\np a 3f80000\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "two spaces before value", sealed (head + "params 1\np a  3f800000\nextras 0\n"), ResultCode::invalidData, damaged },
-        { "id over 128 bytes", sealed (head + "params 1\np " + std::string (129, 'i') + " 3f800000\nextras 0\n"), ResultCode::invalidData, damaged },
+        { "seven-digit count", sealed (head + "params 0000000\nextras 0\n"), ResultCode::invalidData,
+          damaged },
+        { "duplicate id", sealed (head + "params 2\np a 3f800000\np a 3f000000\nextras 0\n"),
+          ResultCode::invalidData, damaged },
+        { "infinity", sealed (head + "params 1\np threshold 7f800000\nextras 0\n"), ResultCode::invalidData,
+          damaged },
+        { "NaN", sealed (head + "params 1\np threshold 7fc00000\nextras 0\n"), ResultCode::invalidData,
+          damaged },
+        { "upper-case value digits", sealed (head + "params 1\np a 3F800000\nextras 0\n"),
+          ResultCode::invalidData, damaged },
+        { "seven value digits", sealed (head + "params 1\np a 3f80000\nextras 0\n"), ResultCode::invalidData,
+          damaged },
+        { "two spaces before value", sealed (head + "params 1\np a  3f800000\nextras 0\n"),
+          ResultCode::invalidData, damaged },
+        { "id over 128 bytes",
+          sealed (head + "params 1\np " + std::string (129, 'i') + " 3f800000\nextras 0\n"),
+          ResultCode::invalidData, damaged },
         { "17 extras", sealed (head + "params 0\nextras 17\n"), ResultCode::invalidData, damaged },
-        { "duplicate key", sealed (head + "params 0\nextras 2\nx k a\nx k b\n"), ResultCode::invalidData, damaged },
-        { "key without value field", sealed (head + "params 0\nextras 1\nx k\n"), ResultCode::invalidData, damaged },
+        { "duplicate key", sealed (head + "params 0\nextras 2\nx k a\nx k b\n"), ResultCode::invalidData,
+          damaged },
+        { "key without value field", sealed (head + "params 0\nextras 1\nx k\n"), ResultCode::invalidData,
+          damaged },
         { "bad key", sealed (head + "params 0\nextras 1\nx k/y a\n"), ResultCode::invalidData, damaged },
-        { "upper-case X escape", sealed (head + "params 0\nextras 1\nx k \\X41\n"), ResultCode::invalidData, damaged },
-        { "non-hex escape digit", sealed (head + "params 0\nextras 1\nx k \\x4g\n"), ResultCode::invalidData, damaged },
+        { "upper-case X escape", sealed (head + "params 0\nextras 1\nx k \\X41\n"), ResultCode::invalidData,
+          damaged },
+        { "non-hex escape digit", sealed (head + "params 0\nextras 1\nx k \\x4g\n"), ResultCode::invalidData,
+          damaged },
         { "tab escape", sealed (head + "params 0\nextras 1\nx k \\t\n"), ResultCode::invalidData, damaged },
-        { "trailing backslash", sealed (head + "params 0\nextras 1\nx k abc\\\n"), ResultCode::invalidData, damaged },
+        { "trailing backslash", sealed (head + "params 0\nextras 1\nx k abc\\\n"), ResultCode::invalidData,
+          damaged },
         { "upper-case checksum", upperChecksum, ResultCode::invalidData, damaged },
         { "byte after the end line", valid + "x", ResultCode::invalidData, damaged },
         { "line after the end line", valid + "\n", ResultCode::invalidData, damaged },
@@ -386,7 +458,8 @@ TEST (PresetReader, RefusesEachDamagedOrForeignFileWithItsMessage)
 
         if (c.code != ResultCode::ok)
         {
-            EXPECT_TRUE (preset.name.empty() && preset.parameters.empty() && preset.extras.empty() && preset.product.empty());
+            EXPECT_TRUE (preset.name.empty() && preset.parameters.empty() && preset.extras.empty() &&
+                         preset.product.empty());
         }
     }
 }
@@ -431,7 +504,7 @@ TEST (PresetReader, HeaderOnlyReaderWorksOnAPrefixAndLeavesTheProductToTheCaller
     EXPECT_EQ (header.product, "Other-9");
     EXPECT_EQ (header.name, "Big One");
 
-    PresetHeader untouched { "keep", "keep" };
+    PresetHeader untouched{ "keep", "keep" };
     EXPECT_EQ (readPresetHeader ("HALVEX-PRESET 3\n", untouched).code, ResultCode::newerVersion);
     EXPECT_EQ (readPresetHeader ("HALVEX-PRESET 1\nproduct Qb2x\nname Pad", untouched).message, damaged);
     EXPECT_EQ (untouched.name, "keep");

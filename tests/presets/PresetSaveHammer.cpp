@@ -29,8 +29,10 @@ int main (int argc, char** argv)
         halvex::presets::Preset preset;
         preset.product = "Qb2x";
         preset.name = "Contended";
-        preset.parameters = { { "writer", static_cast<float> (letter) }, { "round", static_cast<float> (round) } };
-        preset.extras = { { "body", std::string (static_cast<size_t> (150000 + (round % 5) * 40000), letter) },
+        preset.parameters = { { "writer", static_cast<float> (letter) },
+                              { "round", static_cast<float> (round) } };
+        preset.extras = { { "body",
+                            std::string (static_cast<size_t> (150000 + (round % 5) * 40000), letter) },
                           { "stamp", std::string (1, letter) + ":" + std::to_string (round) } };
 
         const auto result = store.save (preset, true);

@@ -35,7 +35,8 @@ protected:
     void SetUp() override
     {
         static int counter = 0;
-        root = fs::temp_directory_path() / ("morvane-presets-" + std::to_string (::getpid()) + "-" + std::to_string (++counter));
+        root = fs::temp_directory_path() /
+               ("morvane-presets-" + std::to_string (::getpid()) + "-" + std::to_string (++counter));
         fs::remove_all (root);
         fs::create_directories (root);
         account = root / "account" / ".local/share/Halvex Audio/Presets/Morvane Compressor";
@@ -79,7 +80,8 @@ protected:
     static bool anyTemporaryFileIn (const fs::path& folder)
     {
         const auto names = filesIn (folder);
-        return std::any_of (names.begin(), names.end(), [] (const std::string& n) { return n.find (".tmp-") != std::string::npos; });
+        return std::any_of (names.begin(), names.end(),
+                            [] (const std::string& n) { return n.find (".tmp-") != std::string::npos; });
     }
 
     Entry listedEntry (const std::string& name) const
@@ -116,7 +118,7 @@ public:
     }
 
 private:
-    rlimit previous {};
+    rlimit previous{};
     void (*previousHandler) (int) = nullptr;
 };
 } // namespace
@@ -129,7 +131,7 @@ TEST_F (PresetStoreTest, FirstSaveCreatesTheFolderChainAndLoadsBackExactly)
 
     auto preset = samplePreset ("  Warm Pad ");
     ASSERT_TRUE (store().save (preset, false).wasOk());
-    EXPECT_EQ (filesIn (account), std::vector<std::string> { "Warm Pad.hxpreset" });
+    EXPECT_EQ (filesIn (account), std::vector<std::string>{ "Warm Pad.hxpreset" });
 
     const auto listed = store().list();
     ASSERT_EQ (listed.size(), 1u);
@@ -162,7 +164,7 @@ TEST_F (PresetStoreTest, ListsSortedIgnoringCaseAndOnlyThisProductsReadablePrese
     for (const auto& entry : store().list())
         names.push_back (entry.name);
 
-    EXPECT_EQ (names, (std::vector<std::string> { "Alpha", "beta", "gamma" }));
+    EXPECT_EQ (names, (std::vector<std::string>{ "Alpha", "beta", "gamma" }));
 
     Preset loaded;
     const auto result = store().load ((account / "Alien.hxpreset").string(), loaded);
@@ -179,10 +181,11 @@ TEST_F (PresetStoreTest, ACapitalExtensionIsListedLoadedRenamedAndDeleted)
     ASSERT_TRUE (store().load (entry.path, loaded).wasOk());
     EXPECT_TRUE (sameBits (loaded, samplePreset ("Loud")));
 
-    EXPECT_EQ (store().save (samplePreset ("Loud"), false).message, "A preset called \"Loud\" already exists.");
+    EXPECT_EQ (store().save (samplePreset ("Loud"), false).message,
+               "A preset called \"Loud\" already exists.");
 
     ASSERT_TRUE (store().rename (entry, "Louder").wasOk());
-    EXPECT_EQ (filesIn (account), std::vector<std::string> { "Louder.hxpreset" });
+    EXPECT_EQ (filesIn (account), std::vector<std::string>{ "Louder.hxpreset" });
 
     ASSERT_TRUE (store().remove (listedEntry ("Louder")).wasOk());
     EXPECT_TRUE (filesIn (account).empty());
@@ -239,7 +242,8 @@ TEST_F (PresetStoreTest, RefusesEveryPathThatIsNotAPresetDirectlyInItsFolders)
     }
 
     // The text is normalised before it is compared, so harmless spellings still count.
-    for (const auto& path : { good, account.string() + "//Pad.hxpreset", account.string() + "/./Pad.hxpreset" })
+    for (const auto& path :
+         { good, account.string() + "//Pad.hxpreset", account.string() + "/./Pad.hxpreset" })
     {
         fs::path owned;
         EXPECT_TRUE (store().ownedFile (path, owned)) << path;
@@ -264,7 +268,7 @@ TEST_F (PresetStoreTest, SavingATakenNameReportsTheNameInsideTheExistingFile)
     const Case cases[] = {
         { "Warm Pad", "A preset called \"Warm Pad\" already exists." },
         { " WARM pad ", "A preset called \"Warm Pad\" already exists." },
-        { "Pad*", "A preset called \"Pad?\" already exists." }, // same stem
+        { "Pad*", "A preset called \"Pad?\" already exists." },     // same stem
         { "Broken", "A preset called \"Broken\" already exists." }, // unreadable header: the typed name
     };
 
@@ -282,7 +286,8 @@ TEST_F (PresetStoreTest, SavingATakenNameReportsTheNameInsideTheExistingFile)
     auto replacement = samplePreset ("WARM PAD");
     replacement.parameters[0].second = 0.125f;
     ASSERT_TRUE (store().save (replacement, true).wasOk());
-    EXPECT_EQ (filesIn (account), (std::vector<std::string> { "Broken.hxpreset", "Pad_.hxpreset", "Warm Pad.hxpreset" }));
+    EXPECT_EQ (filesIn (account),
+               (std::vector<std::string>{ "Broken.hxpreset", "Pad_.hxpreset", "Warm Pad.hxpreset" }));
 
     Preset loaded;
     ASSERT_TRUE (store().load ((account / "Warm Pad.hxpreset").string(), loaded).wasOk());
@@ -296,7 +301,7 @@ TEST_F (PresetStoreTest, RenamingToOtherCapitalsKeepsOnePresetAndItsValues)
     ASSERT_TRUE (store().save (preset, false).wasOk());
 
     ASSERT_TRUE (store().rename (listedEntry ("warm pad"), "Warm Pad").wasOk());
-    EXPECT_EQ (filesIn (account), std::vector<std::string> { "Warm Pad.hxpreset" });
+    EXPECT_EQ (filesIn (account), std::vector<std::string>{ "Warm Pad.hxpreset" });
 
     const auto listed = store().list();
     ASSERT_EQ (listed.size(), 1u);
@@ -321,8 +326,9 @@ TEST_F (PresetStoreTest, RenamingOntoAnotherPresetChangesNothing)
     EXPECT_EQ (readRaw (account / "Alpha.hxpreset"), alphaBefore);
     EXPECT_EQ (readRaw (account / "Beta.hxpreset"), betaBefore);
 
-    EXPECT_EQ (store().rename (listedEntry ("Alpha"), "...").message, "Please use letters or numbers in the name.");
-    EXPECT_EQ (filesIn (account), (std::vector<std::string> { "Alpha.hxpreset", "Beta.hxpreset" }));
+    EXPECT_EQ (store().rename (listedEntry ("Alpha"), "...").message,
+               "Please use letters or numbers in the name.");
+    EXPECT_EQ (filesIn (account), (std::vector<std::string>{ "Alpha.hxpreset", "Beta.hxpreset" }));
 }
 
 TEST_F (PresetStoreTest, DeletingRemovesTheFileOnce)
@@ -342,14 +348,15 @@ TEST_F (PresetStoreTest, LongReservedAndHostileNamesStayInsideTheFolder)
     for (int i = 0; i < 63; ++i)
         emoji63 += "\xf0\x9f\x8e\xb9";
 
-    const std::string names[] = { emoji63 + "a", emoji63 + "b", "con", "COM\xc2\xb9", "../escape", "/tmp/abs", ".hidden" };
+    const std::string names[] = { emoji63 + "a", emoji63 + "b", "con",    "COM\xc2\xb9",
+                                  "../escape",   "/tmp/abs",    ".hidden" };
 
     for (const auto& name : names)
         ASSERT_TRUE (store().save (samplePreset (name), false).wasOk()) << name;
 
     const auto files = filesIn (account);
     EXPECT_EQ (files.size(), std::size (names));
-    EXPECT_EQ (filesIn (root), (std::vector<std::string> { "account", "sandbox" }));
+    EXPECT_EQ (filesIn (root), (std::vector<std::string>{ "account", "sandbox" }));
 
     for (const auto& file : files)
         EXPECT_LE (file.size(), 96u + 9u) << file;
@@ -392,7 +399,8 @@ TEST_F (PresetStoreTest, ListingStopsAtAThousandPresets)
     fs::create_directories (account);
 
     for (int i = 0; i < 1005; ++i)
-        writeRaw (account / ("p" + std::to_string (i) + ".hxpreset"), serialized (samplePreset ("p" + std::to_string (i))));
+        writeRaw (account / ("p" + std::to_string (i) + ".hxpreset"),
+                  serialized (samplePreset ("p" + std::to_string (i))));
 
     EXPECT_EQ (store().list().size(), 1000u);
 }
@@ -412,13 +420,15 @@ TEST_F (PresetStoreTest, WithNoFolderOrNoWritableFolderSavingFailsWithItsMessage
     EXPECT_EQ (result.message, "Could not write the preset. Check the presets folder and free space.");
 
     // The next folder takes the preset instead.
-    ASSERT_TRUE (Store ("Qb2x", { notAFolder.string(), sandbox.string() }).save (samplePreset(), false).wasOk());
-    EXPECT_EQ (filesIn (sandbox), std::vector<std::string> { "Warm Pad.hxpreset" });
+    ASSERT_TRUE (
+        Store ("Qb2x", { notAFolder.string(), sandbox.string() }).save (samplePreset(), false).wasOk());
+    EXPECT_EQ (filesIn (sandbox), std::vector<std::string>{ "Warm Pad.hxpreset" });
 
     auto wrong = samplePreset();
     wrong.product = "Zz9";
     EXPECT_EQ (store().save (wrong, false).message, "This preset belongs to a different plugin.");
-    EXPECT_EQ (store().save (samplePreset ("\x01"), false).message, "Preset names cannot contain control characters.");
+    EXPECT_EQ (store().save (samplePreset ("\x01"), false).message,
+               "Preset names cannot contain control characters.");
 }
 
 TEST_F (PresetStoreTest, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFile)
@@ -432,7 +442,7 @@ TEST_F (PresetStoreTest, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFil
     }
 
     EXPECT_EQ (readRaw (target), "old content");
-    EXPECT_EQ (filesIn (sandbox), std::vector<std::string> { "Keep.hxpreset" });
+    EXPECT_EQ (filesIn (sandbox), std::vector<std::string>{ "Keep.hxpreset" });
 
     // A rename that fails (the target is a folder) also cleans up.
     fs::create_directories (sandbox / "Taken.hxpreset" / "inner");
@@ -447,12 +457,13 @@ TEST_F (PresetStoreTest, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFil
 
     {
         const FileSizeLimit limit (64 * 1024);
-        EXPECT_EQ (store().save (large, true).message, "Could not write the preset. Check the presets folder and free space.");
+        EXPECT_EQ (store().save (large, true).message,
+                   "Could not write the preset. Check the presets folder and free space.");
         EXPECT_EQ (store().rename (listedEntry ("Large"), "Larger").message, "Could not rename the preset.");
     }
 
     EXPECT_EQ (readRaw (account / "Large.hxpreset"), before);
-    EXPECT_EQ (filesIn (account), std::vector<std::string> { "Large.hxpreset" });
+    EXPECT_EQ (filesIn (account), std::vector<std::string>{ "Large.hxpreset" });
 }
 
 TEST (UserHome, AccountHomeComesFromThePasswordDatabaseAndADifferentHomeIsTheSandbox)

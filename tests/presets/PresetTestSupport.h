@@ -29,11 +29,13 @@ inline float floatWithBits (std::uint32_t bits)
 */
 inline bool sameBits (const halvex::presets::Preset& a, const halvex::presets::Preset& b)
 {
-    if (a.product != b.product || a.name != b.name || a.extras != b.extras || a.parameters.size() != b.parameters.size())
+    if (a.product != b.product || a.name != b.name || a.extras != b.extras ||
+        a.parameters.size() != b.parameters.size())
         return false;
 
     for (size_t i = 0; i < a.parameters.size(); ++i)
-        if (a.parameters[i].first != b.parameters[i].first || bitsOf (a.parameters[i].second) != bitsOf (b.parameters[i].second))
+        if (a.parameters[i].first != b.parameters[i].first ||
+            bitsOf (a.parameters[i].second) != bitsOf (b.parameters[i].second))
             return false;
 
     return true;
@@ -61,5 +63,8 @@ inline std::string serialized (const halvex::presets::Preset& preset)
 
 namespace halvex::presets
 {
-inline std::ostream& operator<< (std::ostream& out, ResultCode code) { return out << static_cast<int> (code); }
+inline std::ostream& operator<< (std::ostream& out, ResultCode code)
+{
+    return out << static_cast<int> (code);
+}
 } // namespace halvex::presets
