@@ -115,13 +115,14 @@ std::vector<double> summaryNumbers (const juce::String& output, const juce::Stri
     return {};
 }
 
-juce::StringArray fileNames (const juce::File& folder)
+/** The folder's file names, sorted and joined, so a failure shows the list. */
+juce::String fileNames (const juce::File& folder)
 {
     juce::StringArray names;
     for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
         names.add (file.getFileName());
     names.sort (false);
-    return names;
+    return names.joinIntoString (", ");
 }
 
 /** A fresh folder with a stereo and a mono 44.1 kHz input, removed afterwards. */
@@ -168,7 +169,7 @@ TEST_F (RenderProgram, RendersFilesInEveryFormatWithTheExpectedShape)
 
     const Case cases[] = {
         { { stereo }, "same.wav", 2, inputRate, inputLength },
-        { { mono }, "mono.wav", 1, inputRate, inputLength },
+        { { mono }, "mono-out.wav", 1, inputRate, inputLength },
         { { stereo, "-r", "48000" }, "up.wav", 2, 48000.0, resampledLength },
         { { stereo, "-b", "1000", "threshold=-30", "mode=Tube" }, "tube.flac", 2, inputRate, inputLength },
         { { "-i", mono, "-p", "Drum Bus - Glue", "mix=50" }, "glue.aiff", 1, inputRate, inputLength },
@@ -197,8 +198,11 @@ TEST_F (RenderProgram, RendersFilesInEveryFormatWithTheExpectedShape)
     }
 
     // Nothing but the inputs and the outputs: no temporary file was left.
-    for (const auto& name : fileNames (folder))
-        EXPECT_FALSE (name.contains ("_temp")) << name;
+    juce::StringArray expected{ stereoInput.getFileName(), monoInput.getFileName() };
+    for (const auto& c : cases)
+        expected.add (c.outputName);
+    expected.sort (false);
+    EXPECT_EQ (fileNames (folder), expected.joinIntoString (", "));
 }
 
 TEST_F (RenderProgram, BypassPassesTheInputThroughAndCompressionChangesIt)
@@ -399,6 +403,37 @@ TEST_F (RenderProgram, AFailedRenderLeavesAnExistingOutputAsItWas)
     EXPECT_NE (openReader (target), nullptr);
 }
 
+TEST_F (RenderProgram, AnInterruptedRenderRemovesItsTemporaryFile)
+{
+    // A minute of audio in one-sample blocks takes seconds, long enough to
+    // stop it once its progress report shows it is under way.
+    const double rate = 48000.0;
+    writeAudio (folder.getChildFile ("minute.wav"), makeTestSignal (1, rate, static_cast<int> (rate * 60.0)),
+                rate);
+    const auto target = folder.getChildFile ("keep.wav");
+    ASSERT_TRUE (target.replaceWithText ("previous render"));
+    const auto before = fileNames (folder);
+
+    const auto script = juce::String ("\"$0\" \"$1\" -o \"$2\" -b 1 2> \"$3\" & pid=$!; "
+                                      "until grep -q '10%' \"$3\"; do sleep 0.05; done; "
+                                      "kill -TERM $pid; wait $pid; echo \"exit=$?\"; cat \"$3\"");
+    const auto log = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("morvane-render-log-" + juce::Uuid().toDashedString());
+
+    juce::ChildProcess shell;
+    ASSERT_TRUE (shell.start (juce::StringArray{ "/bin/sh", "-c", script, MORVANE_RENDER_EXE,
+                                                 folder.getChildFile ("minute.wav").getFullPathName(),
+                                                 target.getFullPathName(), log.getFullPathName() }));
+    const auto output = shell.readAllProcessOutput();
+    ASSERT_TRUE (shell.waitForProcessToFinish (120000));
+    log.deleteFile();
+
+    EXPECT_TRUE (output.contains ("exit=1")) << output;
+    EXPECT_TRUE (output.contains ("morvane-render: interrupted")) << output;
+    EXPECT_EQ (fileNames (folder), before) << output;
+    EXPECT_EQ (target.loadFileAsString(), "previous render");
+}
+
 TEST_F (RenderProgram, HelpAndListExitCleanly)
 {
     const auto help = runRender ({ "--help" });
@@ -412,7 +447,7 @@ TEST_F (RenderProgram, HelpAndListExitCleanly)
     EXPECT_EQ (list.exitCode, 0);
     EXPECT_TRUE (list.output.contains ("Drum Bus - Glue")) << list.output;
     EXPECT_TRUE (list.output.contains ("threshold")) << list.output;
-    EXPECT_EQ (fileNames (folder).size(), 2);
+    EXPECT_EQ (fileNames (folder), "mono.wav, stereo.wav");
 }
 
 } // namespace
