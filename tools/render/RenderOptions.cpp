@@ -244,8 +244,8 @@ text (mode=2 or mode=Tube); switches take 0/1 or on/off.
 
 Prints the peak and RMS level of input and output and the largest gain reduction
 over the whole render, from the processor's own meters. Exits 0 on success; on
-any error prints one line naming the culprit, leaves no output file behind and
-exits 1.
+any error prints one line naming the culprit and exits 1, with no partial file
+written and an existing OUTPUT left as it was.
 )";
 }
 
