@@ -9,52 +9,52 @@ namespace morskin
 {
 namespace
 {
-    // Single-precision forms of the degree and radian factors; the quantisation
-    // of angles into cache keys is defined in these.
-    constexpr float degreesPerRadian = 57.2957763671875f;
-    constexpr float radiansPerDegree = 0.01745329238474369f;
+// Single-precision forms of the degree and radian factors; the quantisation
+// of angles into cache keys is defined in these.
+constexpr float degreesPerRadian = 57.2957763671875f;
+constexpr float radiansPerDegree = 0.01745329238474369f;
 
-    std::optional<juce::Point<float>> pointFrom (const juce::var& value)
-    {
-        if (const auto* array = value.getArray(); array != nullptr && array->size() == 2)
-            return juce::Point<float> { (float) static_cast<double> (array->getReference (0)),
-                                        (float) static_cast<double> (array->getReference (1)) };
+std::optional<juce::Point<float>> pointFrom (const juce::var& value)
+{
+    if (const auto* array = value.getArray(); array != nullptr && array->size() == 2)
+        return juce::Point<float>{ (float) static_cast<double> (array->getReference (0)),
+                                   (float) static_cast<double> (array->getReference (1)) };
 
-        return std::nullopt;
-    }
+    return std::nullopt;
+}
 
-    Art::Asset assetFrom (const juce::var& json)
-    {
-        Art::Asset asset;
+Art::Asset assetFrom (const juce::var& json)
+{
+    Art::Asset asset;
 
-        if (const auto frame = pointFrom (json.getProperty ("frame", {})))
-            asset.frame = { frame->x, frame->y };
+    if (const auto frame = pointFrom (json.getProperty ("frame", {})))
+        asset.frame = { frame->x, frame->y };
 
-        asset.centre = pointFrom (json.getProperty ("centre", {}))
-                           .value_or (juce::Point<float> { asset.frame[0] * 0.5f, asset.frame[1] * 0.5f });
-        asset.capCentre = pointFrom (json.getProperty ("capCentre", {})).value_or (asset.centre);
-        asset.skirtR = (float) static_cast<double> (json.getProperty ("skirtR", 0.0));
-        asset.tilt = (float) static_cast<double> (json.getProperty ("tilt", 0.0));
-        asset.valid = true;
-        return asset;
-    }
+    asset.centre = pointFrom (json.getProperty ("centre", {}))
+                       .value_or (juce::Point<float>{ asset.frame[0] * 0.5f, asset.frame[1] * 0.5f });
+    asset.capCentre = pointFrom (json.getProperty ("capCentre", {})).value_or (asset.centre);
+    asset.skirtR = (float) static_cast<double> (json.getProperty ("skirtR", 0.0));
+    asset.tilt = (float) static_cast<double> (json.getProperty ("tilt", 0.0));
+    asset.valid = true;
+    return asset;
+}
 
-    juce::Image halvedAndResampled (juce::Image source, int width, int height)
-    {
-        // Halving first keeps every source pixel contributing; a single large
-        // reduction would skip pixels and alias the fine detail of the renders.
-        while (source.getWidth() >= 2 * width && source.getHeight() >= 2 * height)
-            source = source.rescaled (source.getWidth() / 2, source.getHeight() / 2, juce::Graphics::highResamplingQuality);
+juce::Image halvedAndResampled (juce::Image source, int width, int height)
+{
+    // Halving first keeps every source pixel contributing; a single large
+    // reduction would skip pixels and alias the fine detail of the renders.
+    while (source.getWidth() >= 2 * width && source.getHeight() >= 2 * height)
+        source = source.rescaled (source.getWidth() / 2, source.getHeight() / 2,
+                                  juce::Graphics::highResamplingQuality);
 
-        return source.rescaled (width, height, juce::Graphics::highResamplingQuality);
-    }
+    return source.rescaled (width, height, juce::Graphics::highResamplingQuality);
+}
 
-    juce::Colour quantisedOpaque (juce::Colour colour)
-    {
-        return juce::Colour ((juce::uint8) (colour.getRed() & 0xf8),
-                             (juce::uint8) (colour.getGreen() & 0xf8),
-                             (juce::uint8) (colour.getBlue() & 0xf8));
-    }
+juce::Colour quantisedOpaque (juce::Colour colour)
+{
+    return juce::Colour ((juce::uint8) (colour.getRed() & 0xf8), (juce::uint8) (colour.getGreen() & 0xf8),
+                         (juce::uint8) (colour.getBlue() & 0xf8));
+}
 } // namespace
 
 Art* Art::sharedInstance = nullptr;
@@ -91,7 +91,7 @@ void Art::loadContract (Look look)
 {
     auto& table = assetTables[look];
 
-    if (! table.empty())
+    if (!table.empty())
         return;
 
     const auto prefix = prefixFor (look);
@@ -172,8 +172,8 @@ juce::Image Art::sized (Look look, const juce::String& name, int width, int heig
 
 void Art::addLight (juce::Image& dest, const juce::Image& light, juce::Colour colour, float amount)
 {
-    if (! dest.isValid() || ! light.isValid()
-        || dest.getFormat() != juce::Image::ARGB || light.getFormat() != juce::Image::ARGB)
+    if (!dest.isValid() || !light.isValid() || dest.getFormat() != juce::Image::ARGB ||
+        light.getFormat() != juce::Image::ARGB)
     {
         jassertfalse; // both must be ARGB, or the pixels below would be read as the wrong type
         return;
@@ -234,46 +234,42 @@ const std::vector<float>& Art::angleTableFor (const juce::String& name, int px, 
 
     for (int y = 0; y < px; ++y)
         for (int x = 0; x < px; ++x)
-            table[(size_t) (y * px + x)] = std::atan2 ((float) x + 0.5f - cx, -((float) y + 0.5f - cy) / c) * degreesPerRadian;
+            table[(size_t) (y * px + x)] =
+                std::atan2 ((float) x + 0.5f - cx, -((float) y + 0.5f - cy) / c) * degreesPerRadian;
 
     return dialAngleTables.store (key, std::move (table));
 }
 
-juce::Image Art::dialLit (const juce::String& name,
-                          int px,
-                          float fromAngle,
-                          float toAngle,
-                          juce::Colour colour,
-                          float gain,
-                          const juce::String& layer)
+juce::Image Art::dialLit (const juce::String& name, int px, float fromAngle, float toAngle,
+                          juce::Colour colour, float gain, const juce::String& layer)
 {
     const auto& dial = asset (name);
 
-    if (! dial.valid || px < 1 || ! (dial.frame[0] > 0.0f))
+    if (!dial.valid || px < 1 || !(dial.frame[0] > 0.0f))
         return {};
 
-    const auto quarterDegrees = [] (float radians) { return juce::roundToInt (radians * degreesPerRadian * 4.0f); };
+    const auto quarterDegrees = [] (float radians)
+    { return juce::roundToInt (radians * degreesPerRadian * 4.0f); };
     const auto from = quarterDegrees (fromAngle);
     const auto to = quarterDegrees (toAngle);
     const auto lit = quantisedOpaque (colour);
 
-    const auto key = name + "/" + juce::String (px) + "/" + juce::String (from) + "/" + juce::String (to) + "/"
-                     + lit.toDisplayString (false) + "/" + juce::String (gain, 2) + "/" + layer;
+    const auto key = name + "/" + juce::String (px) + "/" + juce::String (from) + "/" + juce::String (to) +
+                     "/" + lit.toDisplayString (false) + "/" + juce::String (gain, 2) + "/" + layer;
 
     if (const auto* cached = litDials.find (key))
         return *cached;
 
     const auto source = sized (Look::r2, name + layer, px, px);
 
-    if (! source.isValid())
+    if (!source.isValid())
         return {};
 
     const auto& angles = angleTableFor (name, px, dial);
     const auto a0 = (float) from / 4.0f - 360.0f;
     const auto a1 = (float) to / 4.0f - 360.0f;
 
-    const float k[] = { (float) lit.getRed() / 255.0f * gain,
-                        (float) lit.getGreen() / 255.0f * gain,
+    const float k[] = { (float) lit.getRed() / 255.0f * gain, (float) lit.getGreen() / 255.0f * gain,
                         (float) lit.getBlue() / 255.0f * gain };
 
     juce::Image result (juce::Image::ARGB, px, px, true, juce::SoftwareImageType());
@@ -291,21 +287,25 @@ juce::Image Art::dialLit (const juce::String& name,
                     continue;
 
                 const auto theta = angles[(size_t) (y * px + x)];
-                const auto weight = juce::jlimit (0.0f, 1.0f, juce::jmin (a1 - theta, theta - a0) / 0.75f + 0.5f);
+                const auto weight =
+                    juce::jlimit (0.0f, 1.0f, juce::jmin (a1 - theta, theta - a0) / 0.75f + 0.5f);
 
                 if (weight <= 0.0f)
                     continue;
 
                 // The marks are emitted light: the source alpha only says where
                 // they are, and the lit pixel is as opaque as it is bright.
-                const auto channel = [weight] (juce::uint8 v, float gainOfChannel)
-                { return (juce::uint8) juce::jmin (255, juce::roundToInt ((float) v * gainOfChannel * weight)); };
+                const auto channel = [weight] (juce::uint8 v, float gainOfChannel) {
+                    return (juce::uint8) juce::jmin (255,
+                                                     juce::roundToInt ((float) v * gainOfChannel * weight));
+                };
 
                 const auto r = channel (s.getRed(), k[0]);
                 const auto g = channel (s.getGreen(), k[1]);
                 const auto b = channel (s.getBlue(), k[2]);
 
-                reinterpret_cast<juce::PixelARGB*> (out.getPixelPointer (x, y))->setARGB (juce::jmax (r, g, b), r, g, b);
+                reinterpret_cast<juce::PixelARGB*> (out.getPixelPointer (x, y))
+                    ->setARGB (juce::jmax (r, g, b), r, g, b);
             }
         }
     }
@@ -313,8 +313,7 @@ juce::Image Art::dialLit (const juce::String& name,
     return litDials.store (key, result);
 }
 
-juce::Image Art::cachedBuild (BoundedCache<juce::Image>& cache,
-                              const juce::String& key,
+juce::Image Art::cachedBuild (BoundedCache<juce::Image>& cache, const juce::String& key,
                               const std::function<juce::Image()>& build)
 {
     if (const auto* cached = cache.find (key))
@@ -322,7 +321,7 @@ juce::Image Art::cachedBuild (BoundedCache<juce::Image>& cache,
 
     auto image = build();
 
-    if (! image.isValid())
+    if (!image.isValid())
         return image;
 
     return cache.store (key, image);

@@ -32,12 +32,12 @@ public:
     */
     struct Asset
     {
-        bool valid = false;              ///< true once read from a contract
-        std::array<float, 2> frame {};   ///< width and height of the @1x frame
-        juce::Point<float> centre;       ///< where the asset is placed and about which the knob turns
-        juce::Point<float> capCentre;    ///< centre of the knob's top face; pointer layers turn about it
-        float skirtR = 0.0f;             ///< radius of the knob skirt
-        float tilt = 0.0f;               ///< viewing tilt of the face, in degrees
+        bool valid = false;           ///< true once read from a contract
+        std::array<float, 2> frame{}; ///< width and height of the @1x frame
+        juce::Point<float> centre;    ///< where the asset is placed and about which the knob turns
+        juce::Point<float> capCentre; ///< centre of the knob's top face; pointer layers turn about it
+        float skirtR = 0.0f;          ///< radius of the knob skirt
+        float tilt = 0.0f;            ///< viewing tilt of the face, in degrees
     };
 
     /** The bytes of one embedded file. */
@@ -116,13 +116,8 @@ public:
         with the angle of each pixel on the tilted dial. Colour is quantised to
         5 bits per channel and angles to quarter degrees before caching.
     */
-    juce::Image dialLit (const juce::String& name,
-                         int px,
-                         float fromAngle,
-                         float toAngle,
-                         juce::Colour colour,
-                         float gain,
-                         const juce::String& layer);
+    juce::Image dialLit (const juce::String& name, int px, float fromAngle, float toAngle,
+                         juce::Colour colour, float gain, const juce::String& layer);
 
     /** The cached knob composite under `key`, built by `build` on a miss. A null
         result is handed back but not cached.
@@ -151,21 +146,20 @@ private:
     Art();
 
     const std::vector<float>& angleTableFor (const juce::String& name, int px, const Asset& dial);
-    juce::Image cachedBuild (BoundedCache<juce::Image>& cache,
-                             const juce::String& key,
+    juce::Image cachedBuild (BoundedCache<juce::Image>& cache, const juce::String& key,
                              const std::function<juce::Image()>& build);
 
     ResourceLister lister;
 
-    BoundedCache<juce::Image> knobComposites { knobCompositeLimit };
-    BoundedCache<juce::Image> litDials { litDialLimit };
-    BoundedCache<std::vector<float>> dialAngleTables { dialAngleTableLimit };
+    BoundedCache<juce::Image> knobComposites{ knobCompositeLimit };
+    BoundedCache<juce::Image> litDials{ litDialLimit };
+    BoundedCache<std::vector<float>> dialAngleTables{ dialAngleTableLimit };
     std::map<juce::String, Resource> resourceIndex;
-    BoundedCache<juce::Image> masters { 0 };
-    BoundedCache<juce::Image> sizedImages { sizedLimit };
-    BoundedCache<juce::Image> tintedImages { tintedLimit };
+    BoundedCache<juce::Image> masters{ 0 };
+    BoundedCache<juce::Image> sizedImages{ sizedLimit };
+    BoundedCache<juce::Image> tintedImages{ tintedLimit };
     std::map<Look, std::map<juce::String, Asset>> assetTables;
-    const Asset emptyAsset {};
+    const Asset emptyAsset{};
 
     static Art* sharedInstance;
 

@@ -18,31 +18,14 @@ namespace morskin::draw
     `pivot`. A tint with alpha above 0 multiplies the layer's straight colour by
     the tint (quantised to 5 bits per channel); a tint of alpha 0 draws it as it is.
 */
-void at (juce::Graphics& g,
-         Look look,
-         const juce::String& name,
-         const Art::Asset& asset,
-         juce::Point<float> position,
-         juce::Point<float> anchor,
-         float scale,
-         juce::Colour tint,
-         float opacity,
-         float angle,
-         juce::Point<float> pivot);
+void at (juce::Graphics& g, Look look, const juce::String& name, const Art::Asset& asset,
+         juce::Point<float> position, juce::Point<float> anchor, float scale, juce::Colour tint,
+         float opacity, float angle, juce::Point<float> pivot);
 
 /** As above, from the given art store instead of the shared one. */
-void at (Art& art,
-         juce::Graphics& g,
-         Look look,
-         const juce::String& name,
-         const Art::Asset& asset,
-         juce::Point<float> position,
-         juce::Point<float> anchor,
-         float scale,
-         juce::Colour tint,
-         float opacity,
-         float angle,
-         juce::Point<float> pivot);
+void at (Art& art, juce::Graphics& g, Look look, const juce::String& name, const Art::Asset& asset,
+         juce::Point<float> position, juce::Point<float> anchor, float scale, juce::Colour tint,
+         float opacity, float angle, juce::Point<float> pivot);
 
 /** Draws a complete knob of size "hero", "secondary" or "small" centred in
     `bounds`: the dial ring with its scale marks, the photographic body with a
@@ -56,33 +39,14 @@ void at (Art& art,
     of the range. A disabled knob is dimmed, shows no hover and no value arc.
     The small knob has no dial ring and no value arc.
 */
-void knob2 (juce::Graphics& g,
-            juce::Rectangle<float> bounds,
-            float position,
-            float startAngle,
-            float endAngle,
-            const juce::String& size,
-            juce::Colour light,
-            bool enabled,
-            float hover,
-            bool focused,
-            float scale,
-            bool bipolar);
+void knob2 (juce::Graphics& g, juce::Rectangle<float> bounds, float position, float startAngle,
+            float endAngle, const juce::String& size, juce::Colour light, bool enabled, float hover,
+            bool focused, float scale, bool bipolar);
 
 /** As above, from the given art store instead of the shared one. */
-void knob2 (Art& art,
-            juce::Graphics& g,
-            juce::Rectangle<float> bounds,
-            float position,
-            float startAngle,
-            float endAngle,
-            const juce::String& size,
-            juce::Colour light,
-            bool enabled,
-            float hover,
-            bool focused,
-            float scale,
-            bool bipolar);
+void knob2 (Art& art, juce::Graphics& g, juce::Rectangle<float> bounds, float position, float startAngle,
+            float endAngle, const juce::String& size, juce::Colour light, bool enabled, float hover,
+            bool focused, float scale, bool bipolar);
 
 /** Draws `text` in `area` in a dim warm white that blends toward the light
     colour (lifted toward white until it reads clearly) by `lit` 0..1.
@@ -91,17 +55,7 @@ void knob2 (Art& art,
     lit, or always with `forceMark`: a bar left of the word with `sideMark`,
     otherwise a short underline. `scale` sizes the marker.
 */
-void litWord (juce::Graphics& g,
-              const juce::String& text,
-              juce::Rectangle<float> area,
-              juce::Font font,
-              juce::Justification justification,
-              juce::Colour light,
-              float lit,
-              float hover,
-              bool enabled,
-              float scale,
-              bool sideMark,
-              bool mark,
-              bool forceMark);
+void litWord (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Font font,
+              juce::Justification justification, juce::Colour light, float lit, float hover, bool enabled,
+              float scale, bool sideMark, bool mark, bool forceMark);
 } // namespace morskin::draw

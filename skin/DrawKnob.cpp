@@ -6,129 +6,120 @@ namespace morskin::draw
 {
 namespace
 {
-    constexpr float degreesPerRadian = 57.2957763671875f;
-    constexpr float radiansPerDegree = 0.01745329238474369f;
-    constexpr float piAsFloat = 3.1415927410125732f;
+constexpr float degreesPerRadian = 57.2957763671875f;
+constexpr float radiansPerDegree = 0.01745329238474369f;
+constexpr float piAsFloat = 3.1415927410125732f;
 
-    // The whole travel of the dial's scale marks: 2 pi x 0.6 .. 2 pi x 1.4.
-    constexpr float marksFrom = 3.769911527633667f;
-    constexpr float marksTo = 8.796459197998047f;
+// The whole travel of the dial's scale marks: 2 pi x 0.6 .. 2 pi x 1.4.
+constexpr float marksFrom = 3.769911527633667f;
+constexpr float marksTo = 8.796459197998047f;
 
-    // How far below the centre of its cell a knob sits, in frame units.
-    float dropFor (const juce::String& size)
+// How far below the centre of its cell a knob sits, in frame units.
+float dropFor (const juce::String& size)
+{
+    if (size == "hero")
+        return 4.0f;
+
+    if (size == "secondary")
+        return 7.0f;
+
+    return 0.0f;
+}
+
+juce::Point<float> physicalOrigin (juce::Point<float> centre, const Art::Asset& asset, float scale, float p)
+{
+    return { (float) juce::roundToInt ((centre.x - asset.centre.x * scale) * p),
+             (float) juce::roundToInt ((centre.y - asset.centre.y * scale) * p) };
+}
+
+struct CompositeInputs
+{
+    juce::String assetName;
+    const Art::Asset* asset = nullptr;
+    int px = 0;
+    int angleTenths = 0;
+    int hoverSixteenths = 0;
+    juce::Colour light;
+    float lightGain = 1.0f;
+};
+
+juce::Image buildComposite (Art& art, const CompositeInputs& in)
+{
+    const auto body = art.sized (Look::r2, in.assetName + "_body", in.px, in.px);
+
+    if (!body.isValid())
+        return {};
+
+    const auto& knob = *in.asset;
+    const auto f = (float) in.px / knob.frame[0];
+    const juce::Point<float> cap{ knob.capCentre.x * f, knob.capCentre.y * f };
+    const auto t = std::cos (knob.tilt * radiansPerDegree);
+    const auto h = (float) in.hoverSixteenths / 16.0f;
+
+    // The pointer turns in the plane of the knob's face, which the art shows
+    // squashed vertically by the tilt: stretch it flat, turn it, squash it back.
+    const auto pointer = juce::AffineTransform::translation (-cap.x, -cap.y)
+                             .scaled (1.0f, 1.0f / t)
+                             .rotated ((float) in.angleTenths * piAsFloat / 1800.0f)
+                             .scaled (1.0f, t)
+                             .translated (cap.x, cap.y);
+
+    const auto layer = [&] (const char* suffix)
+    { return art.sized (Look::r2, in.assetName + suffix, in.px, in.px); };
+
+    juce::Image composite (juce::Image::ARGB, in.px, in.px, true, juce::SoftwareImageType());
     {
-        if (size == "hero")
-            return 4.0f;
-
-        if (size == "secondary")
-            return 7.0f;
-
-        return 0.0f;
-    }
-
-    juce::Point<float> physicalOrigin (juce::Point<float> centre, const Art::Asset& asset, float scale, float p)
-    {
-        return { (float) juce::roundToInt ((centre.x - asset.centre.x * scale) * p),
-                 (float) juce::roundToInt ((centre.y - asset.centre.y * scale) * p) };
-    }
-
-    struct CompositeInputs
-    {
-        juce::String assetName;
-        const Art::Asset* asset = nullptr;
-        int px = 0;
-        int angleTenths = 0;
-        int hoverSixteenths = 0;
-        juce::Colour light;
-        float lightGain = 1.0f;
-    };
-
-    juce::Image buildComposite (Art& art, const CompositeInputs& in)
-    {
-        const auto body = art.sized (Look::r2, in.assetName + "_body", in.px, in.px);
-
-        if (! body.isValid())
-            return {};
-
-        const auto& knob = *in.asset;
-        const auto f = (float) in.px / knob.frame[0];
-        const juce::Point<float> cap { knob.capCentre.x * f, knob.capCentre.y * f };
-        const auto t = std::cos (knob.tilt * radiansPerDegree);
-        const auto h = (float) in.hoverSixteenths / 16.0f;
-
-        // The pointer turns in the plane of the knob's face, which the art shows
-        // squashed vertically by the tilt: stretch it flat, turn it, squash it back.
-        const auto pointer = juce::AffineTransform::translation (-cap.x, -cap.y)
-                                 .scaled (1.0f, 1.0f / t)
-                                 .rotated ((float) in.angleTenths * piAsFloat / 1800.0f)
-                                 .scaled (1.0f, t)
-                                 .translated (cap.x, cap.y);
-
-        const auto layer = [&] (const char* suffix) { return art.sized (Look::r2, in.assetName + suffix, in.px, in.px); };
-
-        juce::Image composite (juce::Image::ARGB, in.px, in.px, true, juce::SoftwareImageType());
-        {
-            juce::Graphics g (composite);
-            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-            g.drawImageAt (body, 0, 0);
-
-            if (h > 0.0f)
-                if (const auto dark = layer ("_ptr_dark"); dark.isValid())
-                    g.drawImageTransformed (dark, pointer);
-
-            if (h < 1.0f)
-            {
-                if (const auto idle = layer ("_ptr_idle"); idle.isValid())
-                {
-                    g.setOpacity (1.0f - h);
-                    g.drawImageTransformed (idle, pointer);
-                    g.setOpacity (1.0f);
-                }
-            }
-        }
+        juce::Graphics g (composite);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImageAt (body, 0, 0);
 
         if (h > 0.0f)
-        {
-            if (const auto glow = layer ("_light"); glow.isValid())
-            {
-                juce::Image turned (juce::Image::ARGB, in.px, in.px, true, juce::SoftwareImageType());
-                {
-                    juce::Graphics g (turned);
-                    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-                    g.drawImageTransformed (glow, pointer);
-                }
+            if (const auto dark = layer ("_ptr_dark"); dark.isValid())
+                g.drawImageTransformed (dark, pointer);
 
-                Art::addLight (composite, turned, in.light, in.lightGain * h);
+        if (h < 1.0f)
+        {
+            if (const auto idle = layer ("_ptr_idle"); idle.isValid())
+            {
+                g.setOpacity (1.0f - h);
+                g.drawImageTransformed (idle, pointer);
+                g.setOpacity (1.0f);
             }
         }
-
-        if (const auto env = layer ("_env"); env.isValid())
-            Art::addLight (composite, env, in.light, 0.12f);
-
-        return composite;
     }
+
+    if (h > 0.0f)
+    {
+        if (const auto glow = layer ("_light"); glow.isValid())
+        {
+            juce::Image turned (juce::Image::ARGB, in.px, in.px, true, juce::SoftwareImageType());
+            {
+                juce::Graphics g (turned);
+                g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+                g.drawImageTransformed (glow, pointer);
+            }
+
+            Art::addLight (composite, turned, in.light, in.lightGain * h);
+        }
+    }
+
+    if (const auto env = layer ("_env"); env.isValid())
+        Art::addLight (composite, env, in.light, 0.12f);
+
+    return composite;
+}
 } // namespace
 
-void knob2 (Art& art,
-            juce::Graphics& g,
-            juce::Rectangle<float> bounds,
-            float position,
-            float startAngle,
-            float endAngle,
-            const juce::String& size,
-            juce::Colour light,
-            bool enabled,
-            float hover,
-            bool focused,
-            float scale,
-            bool bipolar)
+void knob2 (Art& art, juce::Graphics& g, juce::Rectangle<float> bounds, float position, float startAngle,
+            float endAngle, const juce::String& size, juce::Colour light, bool enabled, float hover,
+            bool focused, float scale, bool bipolar)
 {
     art.loadContract (Look::r2);
 
     const auto knobName = "knob_" + size;
     const auto& knob = art.asset (knobName);
 
-    if (! knob.valid)
+    if (!knob.valid)
         return;
 
     const auto p = physicalScaleOf (g);
@@ -148,7 +139,8 @@ void knob2 (Art& art,
 
         for (const auto& image : { art.sized (Look::r2, dialName + "_shade", dialPx, dialPx),
                                    art.sized (Look::r2, dialName + "_hi", dialPx, dialPx),
-                                   art.dialLit (dialName, dialPx, marksFrom, marksTo, juce::Colour (0xffe4dfd3), 0.3f, "_light") })
+                                   art.dialLit (dialName, dialPx, marksFrom, marksTo,
+                                                juce::Colour (0xffe4dfd3), 0.3f, "_light") })
             if (image.isValid())
                 g.drawImageAt (image, (int) dialOrigin.x, (int) dialOrigin.y);
     }
@@ -156,7 +148,7 @@ void knob2 (Art& art,
     const auto k = lightGainFor (light);
     const auto px = juce::roundToInt (knob.frame[0] * scale * p);
 
-    if (px < 1 || ! (knob.frame[0] > 0.0f))
+    if (px < 1 || !(knob.frame[0] > 0.0f))
         return;
 
     const auto hoverSixteenths = enabled ? juce::jlimit (0, 16, roundHalfAway (hover * 16.0f)) : 0;
@@ -164,13 +156,15 @@ void knob2 (Art& art,
     const auto angleTenths = juce::roundToInt (angle * degreesPerRadian * 10.0f);
     const auto quantised = quantisedLight (light);
 
-    const auto key = knobName + "/" + juce::String (px) + "/" + juce::String (angleTenths) + "/"
-                     + juce::String (hoverSixteenths) + "/" + quantised.toDisplayString (false) + "/" + juce::String (k, 2);
+    const auto key = knobName + "/" + juce::String (px) + "/" + juce::String (angleTenths) + "/" +
+                     juce::String (hoverSixteenths) + "/" + quantised.toDisplayString (false) + "/" +
+                     juce::String (k, 2);
 
-    const auto composite = art.knobComposite (key, [&]
-                                              {
-                                                  return buildComposite (art, { knobName, &knob, px, angleTenths, hoverSixteenths, quantised, k });
-                                              });
+    const auto composite = art.knobComposite (
+        key,
+        [&] {
+            return buildComposite (art, { knobName, &knob, px, angleTenths, hoverSixteenths, quantised, k });
+        });
 
     if (composite.isValid())
     {
@@ -208,19 +202,11 @@ void knob2 (Art& art,
     }
 }
 
-void knob2 (juce::Graphics& g,
-            juce::Rectangle<float> bounds,
-            float position,
-            float startAngle,
-            float endAngle,
-            const juce::String& size,
-            juce::Colour light,
-            bool enabled,
-            float hover,
-            bool focused,
-            float scale,
-            bool bipolar)
+void knob2 (juce::Graphics& g, juce::Rectangle<float> bounds, float position, float startAngle,
+            float endAngle, const juce::String& size, juce::Colour light, bool enabled, float hover,
+            bool focused, float scale, bool bipolar)
 {
-    knob2 (Art::instance(), g, bounds, position, startAngle, endAngle, size, light, enabled, hover, focused, scale, bipolar);
+    knob2 (Art::instance(), g, bounds, position, startAngle, endAngle, size, light, enabled, hover, focused,
+           scale, bipolar);
 }
 } // namespace morskin::draw

@@ -7,22 +7,12 @@ namespace morskin::draw
 {
 namespace
 {
-    const juce::Colour warmWhite { 0xffe4dfd3 };
+const juce::Colour warmWhite{ 0xffe4dfd3 };
 }
 
-void litWord (juce::Graphics& g,
-              const juce::String& text,
-              juce::Rectangle<float> area,
-              juce::Font font,
-              juce::Justification justification,
-              juce::Colour light,
-              float lit,
-              float hover,
-              bool enabled,
-              float scale,
-              bool sideMark,
-              bool mark,
-              bool forceMark)
+void litWord (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Font font,
+              juce::Justification justification, juce::Colour light, float lit, float hover, bool enabled,
+              float scale, bool sideMark, bool mark, bool forceMark)
 {
     const auto w = font.getStringWidthFloat (text);
 
@@ -42,9 +32,10 @@ void litWord (juce::Graphics& g,
 
     g.setColour (base.interpolatedWith (litColour, lit));
     g.setFont (font);
-    g.drawText (text, juce::Rectangle<float> (x, area.getY(), w + 1.0f, area.getHeight()), juce::Justification::centredLeft, false);
+    g.drawText (text, juce::Rectangle<float> (x, area.getY(), w + 1.0f, area.getHeight()),
+                juce::Justification::centredLeft, false);
 
-    if (! mark || ! (forceMark || lit > 0.0f))
+    if (!mark || !(forceMark || lit > 0.0f))
         return;
 
     const auto markBase = warmWhite.withAlpha (norra6::glass::alphaByte (0.34f * o));
@@ -57,15 +48,14 @@ void litWord (juce::Graphics& g,
     if (sideMark)
     {
         const auto length = (float) roundHalfAway (juce::jmin (0.42f * area.getHeight(), 7.0f * scale));
-        marker = { (float) roundHalfAway (x - 8.0f * scale), (float) roundHalfAway (yc - length * 0.5f), m, length };
+        marker = { (float) roundHalfAway (x - 8.0f * scale), (float) roundHalfAway (yc - length * 0.5f), m,
+                   length };
     }
     else
     {
         const auto width = (float) roundHalfAway (juce::jmin (0.6f * w, 12.0f * scale));
         marker = { (float) roundHalfAway (x + (w - width) * 0.5f),
-                   (float) roundHalfAway (yc + font.getHeight() * 0.5f + 3.0f * scale),
-                   width,
-                   m };
+                   (float) roundHalfAway (yc + font.getHeight() * 0.5f + 3.0f * scale), width, m };
     }
 
     g.setColour (markBase.interpolatedWith (markLit, lit));

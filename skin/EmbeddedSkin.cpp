@@ -15,7 +15,8 @@ std::vector<Art::NamedResource> embeddedSkinResources()
         int size = 0;
 
         if (const auto* data = MorvaneSkin::getNamedResource (resourceName, size))
-            files.push_back ({ MorvaneSkin::getNamedResourceOriginalFilename (resourceName), { data, size } });
+            files.push_back (
+                { MorvaneSkin::getNamedResourceOriginalFilename (resourceName), { data, size } });
     }
 
     return files;

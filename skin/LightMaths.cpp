@@ -11,8 +11,7 @@ int roundHalfAway (float value) noexcept
 
 juce::Colour quantisedLight (juce::Colour colour) noexcept
 {
-    return juce::Colour ((juce::uint8) (colour.getRed() & 0xf8),
-                         (juce::uint8) (colour.getGreen() & 0xf8),
+    return juce::Colour ((juce::uint8) (colour.getRed() & 0xf8), (juce::uint8) (colour.getGreen() & 0xf8),
                          (juce::uint8) (colour.getBlue() & 0xf8));
 }
 
@@ -24,7 +23,8 @@ float linearLuminance (juce::Colour colour) noexcept
         return v <= 0.04045f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f);
     };
 
-    return 0.2126f * linear (colour.getRed()) + 0.7152f * linear (colour.getGreen()) + 0.0722f * linear (colour.getBlue());
+    return 0.2126f * linear (colour.getRed()) + 0.7152f * linear (colour.getGreen()) +
+           0.0722f * linear (colour.getBlue());
 }
 
 float lightGainFor (juce::Colour light) noexcept

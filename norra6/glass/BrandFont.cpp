@@ -6,9 +6,6 @@ namespace norra6
 {
 juce::Font brandFont (float height, bool bold)
 {
-    return FontOptions {}
-        .withHeight (height)
-        .withStyle (bold ? "Bold" : "Regular")
-        .toFont();
+    return FontOptions{}.withHeight (height).withStyle (bold ? "Bold" : "Regular").toFont();
 }
 } // namespace norra6

@@ -4,25 +4,25 @@ namespace norra6::glass
 {
 namespace
 {
-    juce::uint8 truncatedChannel (float value) noexcept
-    {
-        return (juce::uint8) juce::jlimit (0, 255, (int) value);
-    }
+juce::uint8 truncatedChannel (float value) noexcept
+{
+    return (juce::uint8) juce::jlimit (0, 255, (int) value);
+}
 } // namespace
 
 juce::Colour timesChannels (juce::Colour colour, float k) noexcept
 {
     return juce::Colour (truncatedChannel ((float) colour.getRed() * k),
                          truncatedChannel ((float) colour.getGreen() * k),
-                         truncatedChannel ((float) colour.getBlue() * k),
-                         colour.getAlpha());
+                         truncatedChannel ((float) colour.getBlue() * k), colour.getAlpha());
 }
 
 juce::Colour mixedTowardWhite (juce::Colour colour, float k) noexcept
 {
     const auto mix = [k] (juce::uint8 c) { return truncatedChannel (255.0f - k * (float) (255 - c)); };
 
-    return juce::Colour (mix (colour.getRed()), mix (colour.getGreen()), mix (colour.getBlue()), colour.getAlpha());
+    return juce::Colour (mix (colour.getRed()), mix (colour.getGreen()), mix (colour.getBlue()),
+                         colour.getAlpha());
 }
 
 juce::Colour lightHighlightFor (juce::Colour light) noexcept

@@ -15,7 +15,8 @@ void paintCornerVignette (juce::Graphics& g, juce::Rectangle<float> area, float 
 
     const auto black = [] (float alpha) { return juce::Colours::black.withAlpha (alphaByte (alpha)); };
 
-    for (const auto corner : { area.getTopLeft(), area.getTopRight(), area.getBottomLeft(), area.getBottomRight() })
+    for (const auto corner :
+         { area.getTopLeft(), area.getTopRight(), area.getBottomLeft(), area.getBottomRight() })
     {
         const auto edge = corner + (centre - corner) * 0.4f;
 

@@ -14,7 +14,7 @@ namespace norra6
 struct FontOptions
 {
     juce::String name;
-    juce::String style { "Regular" };
+    juce::String style{ "Regular" };
     float height = 14.0f;
 
     [[nodiscard]] FontOptions withName (const juce::String& newName) const

@@ -8,27 +8,26 @@ namespace norra6::glass
 {
 namespace
 {
-    const juce::Identifier tightValueProperty { "n6TightValue" };
+const juce::Identifier tightValueProperty{ "n6TightValue" };
 
-    bool isDisabledInTree (const juce::Component& component)
-    {
-        for (auto* c = &component; c != nullptr; c = c->getParentComponent())
-            if (! c->isEnabled())
-                return true;
+bool isDisabledInTree (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (!c->isEnabled())
+            return true;
 
-        return false;
-    }
+    return false;
+}
 
-    juce::LookAndFeel_V4::ColourScheme glassColourScheme()
-    {
-        // The base class paints widgets we never restyle from this scheme, so it
-        // is drawn from the palette too.
-        return { glassBg, chip, chip, line, textMid, chipHi, textOnLight, juce::Colour (0xffff4a2b), textMid };
-    }
+juce::LookAndFeel_V4::ColourScheme glassColourScheme()
+{
+    // The base class paints widgets we never restyle from this scheme, so it
+    // is drawn from the palette too.
+    return { glassBg, chip, chip, line, textMid, chipHi, textOnLight, juce::Colour (0xffff4a2b), textMid };
+}
 } // namespace
 
-GlassLookAndFeel::GlassLookAndFeel()
-    : juce::LookAndFeel_V4 (glassColourScheme())
+GlassLookAndFeel::GlassLookAndFeel() : juce::LookAndFeel_V4 (glassColourScheme())
 {
     const auto none = juce::Colours::transparentBlack;
 

@@ -18,10 +18,10 @@ public:
     GlassLookAndFeel();
 
     /** The light colour of knobs and lit words. */
-    juce::Colour lightColour { 0xffff4a2b };
+    juce::Colour lightColour{ 0xffff4a2b };
 
     /** lightColour brightened by 0.35; used for a value while its knob is held. */
-    juce::Colour lightColourHi { 0xffff7861 };
+    juce::Colour lightColourHi{ 0xffff7861 };
 
     /** Writes lightColour and, from it, lightColourHi, so the pair cannot disagree. */
     void setLightColour (juce::Colour newLight) noexcept;

@@ -23,7 +23,7 @@ float LightMix::easedProgress (float t)
 
 juce::Colour LightMix::current() const
 {
-    if (! (duration > 0.0f) || ! (elapsed < duration))
+    if (!(duration > 0.0f) || !(elapsed < duration))
         return target;
 
     const auto p = easedProgress (elapsed / duration);

@@ -11,10 +11,6 @@ namespace norra6::glass
     radius gives a full pill. A pressed face loses its drop shadow, dims and
     shows an inner shadow along its top.
 */
-void drawWetPill (juce::Graphics& g,
-                  juce::Rectangle<float> area,
-                  juce::Colour base,
-                  juce::Colour highlight,
-                  float cornerRadius,
-                  bool pressed);
+void drawWetPill (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour base, juce::Colour highlight,
+                  float cornerRadius, bool pressed);
 } // namespace norra6::glass

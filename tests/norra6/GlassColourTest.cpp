@@ -17,7 +17,8 @@ TEST (GlassColours, LightHighlightIsTheTwentyTwentySeventhsMixForEveryChannelVal
     for (int c = 0; c < 256; ++c)
     {
         const auto v = (juce::uint8) c;
-        const auto hi = norra6::glass::lightHighlightFor (juce::Colour (v, (juce::uint8) (255 - c), v, (juce::uint8) 0x80));
+        const auto hi = norra6::glass::lightHighlightFor (
+            juce::Colour (v, (juce::uint8) (255 - c), v, (juce::uint8) 0x80));
 
         ASSERT_EQ ((int) hi.getRed(), highlightChannel (c)) << "channel value " << c;
         ASSERT_EQ ((int) hi.getGreen(), highlightChannel (255 - c)) << "channel value " << 255 - c;
@@ -56,7 +57,7 @@ TEST (GlassColours, AlphaBytesClampAndRound)
         int byte;
     };
 
-    for (const auto& c : { Case { -0.5f, 0 }, Case { 0.0f, 0 }, Case { 0.002f, 1 }, Case { 0.2f, 51 },
-                           Case { 0.5f, 128 }, Case { 0.999f, 255 }, Case { 1.0f, 255 }, Case { 7.0f, 255 } })
+    for (const auto& c : { Case{ -0.5f, 0 }, Case{ 0.0f, 0 }, Case{ 0.002f, 1 }, Case{ 0.2f, 51 },
+                           Case{ 0.5f, 128 }, Case{ 0.999f, 255 }, Case{ 1.0f, 255 }, Case{ 7.0f, 255 } })
         EXPECT_EQ ((int) norra6::glass::alphaByte (c.alpha), c.byte) << "alpha " << c.alpha;
 }

@@ -27,7 +27,8 @@ juce::Colour strongestPixel (const juce::Image& image)
 
 juce::Image render (juce::Component& component)
 {
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true,
+                       juce::SoftwareImageType());
     juce::Graphics g (image);
     component.paintEntireComponent (g, true);
     return image;
@@ -36,9 +37,9 @@ juce::Image render (juce::Component& component)
 
 TEST (GlassLookAndFeel, ValueTypeFollowsTheTightValueProperty)
 {
-    for (const auto& c : { TightCase { "absent", std::nullopt, 13.5f },
-                           TightCase { "false", juce::var (false), 13.5f },
-                           TightCase { "true", juce::var (true), 10.5f } })
+    for (const auto& c :
+         { TightCase{ "absent", std::nullopt, 13.5f }, TightCase{ "false", juce::var (false), 13.5f },
+           TightCase{ "true", juce::var (true), 10.5f } })
     {
         juce::Component component;
 

@@ -29,13 +29,16 @@ TEST (LuminousTail, WarmLeadsPullTheTailByWarmthAndSaturation)
     const juce::Colour grey (0xff808080); // brightness 0.502, saturation 0
 
     for (const auto& c : {
-             TailCase { "pure red: full pull", juce::Colour (0xffff0000), grey, 1.0f },
-             TailCase { "hue 85 degrees: half warmth", juce::Colour::fromHSV (85.0f / 360.0f, 1.0f, 1.0f, 1.0f), grey, 0.5f },
-             TailCase { "hue 340 degrees: half warmth", juce::Colour::fromHSV (340.0f / 360.0f, 1.0f, 1.0f, 1.0f), grey, 0.5f },
+             TailCase{ "pure red: full pull", juce::Colour (0xffff0000), grey, 1.0f },
+             TailCase{ "hue 85 degrees: half warmth",
+                       juce::Colour::fromHSV (85.0f / 360.0f, 1.0f, 1.0f, 1.0f), grey, 0.5f },
+             TailCase{ "hue 340 degrees: half warmth",
+                       juce::Colour::fromHSV (340.0f / 360.0f, 1.0f, 1.0f, 1.0f), grey, 0.5f },
              // lead saturation s = 25/255: t = 4 s, reach = 1.35 s
-             TailCase { "pale red: weak pull", juce::Colour (0xffffe6e6), grey, (4.0f * 25.0f / 255.0f) * (1.35f * 25.0f / 255.0f) },
+             TailCase{ "pale red: weak pull", juce::Colour (0xffffe6e6), grey,
+                       (4.0f * 25.0f / 255.0f) * (1.35f * 25.0f / 255.0f) },
              // the reach starts from the larger of the two saturations
-             TailCase { "saturated tail", juce::Colour (0xffff0000), juce::Colour (0xff804040), 1.0f },
+             TailCase{ "saturated tail", juce::Colour (0xffff0000), juce::Colour (0xff804040), 1.0f },
          })
     {
         const auto result = norra6::glass::luminousTail (c.lead, c.tail);

@@ -38,7 +38,8 @@ juce::Image pill (float cornerRadius, bool pressed)
 {
     auto image = blankImage (120, 50, juce::Colours::white);
     juce::Graphics g (image);
-    norra6::glass::drawWetPill (g, { 10.0f, 10.0f, 100.0f, 30.0f }, juce::Colour (0xffff4a2b), juce::Colour (0xffff7861), cornerRadius, pressed);
+    norra6::glass::drawWetPill (g, { 10.0f, 10.0f, 100.0f, 30.0f }, juce::Colour (0xffff4a2b),
+                                juce::Colour (0xffff7861), cornerRadius, pressed);
     return image;
 }
 } // namespace

@@ -13,7 +13,8 @@ juce::Image checker (int size, juce::Colour a, juce::Colour b)
 
 juce::Image halved (const juce::Image& image)
 {
-    return image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
+    return image.rescaled (image.getWidth() / 2, image.getHeight() / 2,
+                           juce::Graphics::highResamplingQuality);
 }
 
 juce::Image resampled (const juce::Image& image, int w, int h)
@@ -68,9 +69,10 @@ TEST_F (ArtSized, ReductionsHalveTheLargerMasterBeforeTheLastResample)
 
     const auto twoHalved = halved (two);
 
-    for (const auto& c : { Case { 150, resampled (two, 150, 150) },            // 264 < 300: resampled once
-                           Case { 100, resampled (twoHalved, 100, 100) },      // 264 -> 132 -> 100
-                           Case { 50, resampled (halved (twoHalved), 50, 50) } // 264 -> 132 -> 66 -> 50
+    for (const auto& c : {
+             Case{ 150, resampled (two, 150, 150) },            // 264 < 300: resampled once
+             Case{ 100, resampled (twoHalved, 100, 100) },      // 264 -> 132 -> 100
+             Case{ 50, resampled (halved (twoHalved), 50, 50) } // 264 -> 132 -> 66 -> 50
          })
     {
         const auto result = art->sized (morskin::Look::r2, "knob_t_body", c.size, c.size);
@@ -91,12 +93,13 @@ TEST_F (ArtSized, HalvesOnlyWhileBothSidesAreTwiceTheRequest)
 TEST_F (ArtSized, UsesTheOneXMasterWhenThereIsNoTwoX)
 {
     const auto master = art->master (morskin::Look::r2, "only_one", 1);
-    EXPECT_TRUE (samePixels (art->sized (morskin::Look::r2, "only_one", 15, 15), resampled (halved (master), 15, 15)));
+    EXPECT_TRUE (
+        samePixels (art->sized (morskin::Look::r2, "only_one", 15, 15), resampled (halved (master), 15, 15)));
 }
 
 TEST_F (ArtSized, NonPositiveSizesAreOnePixel)
 {
-    for (const auto& size : { std::pair { 0, 0 }, std::pair { -5, 3 }, std::pair { 4, -1 } })
+    for (const auto& size : { std::pair{ 0, 0 }, std::pair{ -5, 3 }, std::pair{ 4, -1 } })
     {
         const auto result = art->sized (morskin::Look::r2, "knob_t_body", size.first, size.second);
         EXPECT_EQ (result.getWidth(), juce::jmax (1, size.first));
@@ -127,9 +130,11 @@ TEST_F (ArtSized, ClearsAllSizesOnceFourHundredAndOneAreHeld)
         art->sized (morskin::Look::r2, "knob_t_nothing", i, 1);
 
     EXPECT_EQ (art->cacheSizes().sized, morskin::Art::sizedLimit);
-    EXPECT_EQ (art->sized (morskin::Look::r2, "only_one", 1, 1).getPixelData(), first.getPixelData()); // still cached
+    EXPECT_EQ (art->sized (morskin::Look::r2, "only_one", 1, 1).getPixelData(),
+               first.getPixelData()); // still cached
 
     art->sized (morskin::Look::r2, "knob_t_nothing", 9999, 1);
     EXPECT_EQ (art->cacheSizes().sized, 1);
-    EXPECT_NE (art->sized (morskin::Look::r2, "only_one", 1, 1).getPixelData(), first.getPixelData()); // made again
+    EXPECT_NE (art->sized (morskin::Look::r2, "only_one", 1, 1).getPixelData(),
+               first.getPixelData()); // made again
 }

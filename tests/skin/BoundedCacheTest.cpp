@@ -38,7 +38,11 @@ TEST (ArtCaches, KnobCompositesAndTintsHaveTheirOwnLimits)
     const juce::Image pixel (juce::Image::ARGB, 1, 1, true);
 
     int builds = 0;
-    const auto build = [&] { ++builds; return pixel; };
+    const auto build = [&]
+    {
+        ++builds;
+        return pixel;
+    };
 
     for (int i = 0; i < morskin::Art::knobCompositeLimit; ++i)
         art.knobComposite ("k" + juce::String (i), build);

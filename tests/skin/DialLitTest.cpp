@@ -6,7 +6,10 @@ namespace
 {
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
-float radians (float degrees) { return degrees * juce::MathConstants<float>::pi / 180.0f; }
+float radians (float degrees)
+{
+    return degrees * juce::MathConstants<float>::pi / 180.0f;
+}
 
 // A 41 x 41 dial whose centre is the middle of pixel (20, 20): the column above
 // it lies at exactly 0 degrees, the row to its right at 90.
@@ -27,10 +30,12 @@ protected:
         art->loadContract (morskin::Look::r2);
     }
 
-    juce::Image lit (const char* name, float fromDegrees, float toDegrees, juce::Colour colour = juce::Colours::white, float gain = 1.0f)
+    juce::Image lit (const char* name, float fromDegrees, float toDegrees,
+                     juce::Colour colour = juce::Colours::white, float gain = 1.0f)
     {
         // Callers pass angles one turn up, in pi .. 3 pi.
-        return art->dialLit (name, 41, twoPi + radians (fromDegrees), twoPi + radians (toDegrees), colour, gain, "_light");
+        return art->dialLit (name, 41, twoPi + radians (fromDegrees), twoPi + radians (toDegrees), colour,
+                             gain, "_light");
     }
 
     static int red (const juce::Image& image, int x, int y) { return rawPixel (image, x, y).getRed(); }
@@ -72,11 +77,12 @@ TEST_F (DialLit, EdgesAreSoftOverThreeQuartersOfADegree)
 TEST_F (DialLit, PassedAnglesAreOneTurnUp)
 {
     // The whole travel, 2 pi x 0.6 .. 2 pi x 1.4, is -144 .. +144 degrees.
-    const auto image = art->dialLit ("dial_t", 41, 3.769911527633667f, 8.796459197998047f, juce::Colours::white, 1.0f, "_light");
+    const auto image = art->dialLit ("dial_t", 41, 3.769911527633667f, 8.796459197998047f,
+                                     juce::Colours::white, 1.0f, "_light");
 
-    EXPECT_EQ (red (image, 20, 2), 248);  // 12 o'clock
-    EXPECT_EQ (red (image, 2, 20), 248);  // 9 o'clock
-    EXPECT_EQ (red (image, 20, 38), 0);   // 6 o'clock lies outside the travel
+    EXPECT_EQ (red (image, 20, 2), 248); // 12 o'clock
+    EXPECT_EQ (red (image, 2, 20), 248); // 9 o'clock
+    EXPECT_EQ (red (image, 20, 38), 0);  // 6 o'clock lies outside the travel
 }
 
 TEST_F (DialLit, AnglesAreMeasuredOnTheUntiltedDial)
@@ -106,20 +112,24 @@ TEST_F (DialLit, QuantisedInputsShareOneCachedImage)
     const auto base = lit ("dial_t", 0.0f, 90.0f, juce::Colour (0xffff8007));
 
     EXPECT_EQ (lit ("dial_t", 0.1f, 90.05f, juce::Colour (0xfff98001)).getPixelData(), base.getPixelData());
-    EXPECT_EQ (lit ("dial_t", 0.0f, 90.0f, juce::Colour (0xffff8007), 1.004f).getPixelData(), base.getPixelData());
+    EXPECT_EQ (lit ("dial_t", 0.0f, 90.0f, juce::Colour (0xffff8007), 1.004f).getPixelData(),
+               base.getPixelData());
 
     EXPECT_NE (lit ("dial_t", 0.2f, 90.0f, juce::Colour (0xffff8007)).getPixelData(), base.getPixelData());
     EXPECT_NE (lit ("dial_t", 0.0f, 90.0f, juce::Colour (0xfff08007)).getPixelData(), base.getPixelData());
-    EXPECT_NE (lit ("dial_t", 0.0f, 90.0f, juce::Colour (0xffff8007), 1.01f).getPixelData(), base.getPixelData());
+    EXPECT_NE (lit ("dial_t", 0.0f, 90.0f, juce::Colour (0xffff8007), 1.01f).getPixelData(),
+               base.getPixelData());
 }
 
 TEST_F (DialLit, NothingToLightGivesANullImageAndCachesNothing)
 {
     EXPECT_FALSE (art->dialLit ("dial_t", 0, twoPi, twoPi, juce::Colours::white, 1.0f, "_light").isValid());
-    EXPECT_FALSE (art->dialLit ("dial_none", 41, twoPi, twoPi, juce::Colours::white, 1.0f, "_light").isValid());
+    EXPECT_FALSE (
+        art->dialLit ("dial_none", 41, twoPi, twoPi, juce::Colours::white, 1.0f, "_light").isValid());
 
     const auto before = art->cacheSizes().litDials;
-    EXPECT_FALSE (art->dialLit ("dial_bare", 41, twoPi, twoPi, juce::Colours::white, 1.0f, "_light").isValid());
+    EXPECT_FALSE (
+        art->dialLit ("dial_bare", 41, twoPi, twoPi, juce::Colours::white, 1.0f, "_light").isValid());
     EXPECT_EQ (art->cacheSizes().litDials, before);
 }
 

@@ -17,19 +17,26 @@ protected:
 
         for (const int scale : { 1, 2 })
             skin.addImage ("r2_chip_face@" + juce::String (scale) + "x.png",
-                           makeImage (10 * scale, 10 * scale, [scale] (int x, int y)
-                                      { return (x / scale == 5 && y / scale == 0) ? juce::Colours::white : juce::Colour (0xff808080); }));
+                           makeImage (10 * scale, 10 * scale,
+                                      [scale] (int x, int y) {
+                                          return (x / scale == 5 && y / scale == 0)
+                                                     ? juce::Colours::white
+                                                     : juce::Colour (0xff808080);
+                                      }));
 
         art = skin.makeArt();
         art->loadContract (morskin::Look::r2);
     }
 
-    juce::Image draw (juce::Colour tint, float angle = 0.0f, int physicalScale = 1, juce::Point<float> position = { 15.0f, 15.0f })
+    juce::Image draw (juce::Colour tint, float angle = 0.0f, int physicalScale = 1,
+                      juce::Point<float> position = { 15.0f, 15.0f })
     {
-        juce::Image image (juce::Image::ARGB, 30 * physicalScale, 30 * physicalScale, true, juce::SoftwareImageType());
+        juce::Image image (juce::Image::ARGB, 30 * physicalScale, 30 * physicalScale, true,
+                           juce::SoftwareImageType());
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale ((float) physicalScale));
-        morskin::draw::at (*art, g, morskin::Look::r2, "chip_face", art->asset ("chip"), position, { 5.0f, 5.0f }, 1.0f, tint, 1.0f, angle, { 5.0f, 5.0f });
+        morskin::draw::at (*art, g, morskin::Look::r2, "chip_face", art->asset ("chip"), position,
+                           { 5.0f, 5.0f }, 1.0f, tint, 1.0f, angle, { 5.0f, 5.0f });
         return image;
     }
 
@@ -90,7 +97,9 @@ TEST_F (DrawAt, InvalidAssetsDrawNothing)
 {
     juce::Image image (juce::Image::ARGB, 30, 30, true, juce::SoftwareImageType());
     juce::Graphics g (image);
-    morskin::draw::at (*art, g, morskin::Look::r2, "chip_face", art->asset ("none"), { 15.0f, 15.0f }, {}, 1.0f, {}, 1.0f, 0.0f, {});
+    morskin::draw::at (*art, g, morskin::Look::r2, "chip_face", art->asset ("none"), { 15.0f, 15.0f }, {},
+                       1.0f, {}, 1.0f, 0.0f, {});
 
-    EXPECT_TRUE (samePixels (image, juce::Image (juce::Image::ARGB, 30, 30, true, juce::SoftwareImageType())));
+    EXPECT_TRUE (
+        samePixels (image, juce::Image (juce::Image::ARGB, 30, 30, true, juce::SoftwareImageType())));
 }

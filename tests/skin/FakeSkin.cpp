@@ -19,16 +19,18 @@ void FakeSkin::addImage (const juce::String& name, const juce::Image& image)
 
 std::unique_ptr<morskin::Art> FakeSkin::makeArt()
 {
-    return std::make_unique<morskin::Art> ([this]
-                                           {
-                                               ++listCount;
-                                               std::vector<morskin::Art::NamedResource> list;
+    return std::make_unique<morskin::Art> (
+        [this]
+        {
+            ++listCount;
+            std::vector<morskin::Art::NamedResource> list;
 
-                                               for (const auto& [name, bytes] : files)
-                                                   list.push_back ({ name, { static_cast<const char*> (bytes.getData()), (int) bytes.getSize() } });
+            for (const auto& [name, bytes] : files)
+                list.push_back (
+                    { name, { static_cast<const char*> (bytes.getData()), (int) bytes.getSize() } });
 
-                                               return list;
-                                           });
+            return list;
+        });
 }
 
 juce::Image makeImage (int w, int h, const std::function<juce::Colour (int, int)>& colourAt)
@@ -44,7 +46,7 @@ juce::Image makeImage (int w, int h, const std::function<juce::Colour (int, int)
 
 bool samePixels (const juce::Image& a, const juce::Image& b)
 {
-    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
         return false;
 
     for (int y = 0; y < a.getHeight(); ++y)

@@ -38,32 +38,59 @@ protected:
             {
                 const auto k = (float) scale;
                 const auto n = 40 * scale;
-                const auto at = [=] (const juce::String& layer) { return "r2_knob_" + size + "_" + layer + "@" + juce::String (scale) + "x.png"; };
+                const auto at = [=] (const juce::String& layer)
+                { return "r2_knob_" + size + "_" + layer + "@" + juce::String (scale) + "x.png"; };
 
-                skin.addImage (at ("body"), makeImage (n, n, [=] (int x, int y)
+                skin.addImage (at ("body"), makeImage (n, n,
+                                                       [=] (int x, int y)
                                                        {
-                                                           const auto grey = (scale == 2 && (x + y) % 2 == 0) ? juce::Colour (0xff505050) : juce::Colour (0xff404040);
-                                                           return discOr (20 * k, 20 * k, 0.0f, 16 * k, grey, x, y);
+                                                           const auto grey = (scale == 2 && (x + y) % 2 == 0)
+                                                                                 ? juce::Colour (0xff505050)
+                                                                                 : juce::Colour (0xff404040);
+                                                           return discOr (20 * k, 20 * k, 0.0f, 16 * k, grey,
+                                                                          x, y);
                                                        }));
 
-                const auto dot = [=] (juce::Colour c)
-                { return makeImage (n, n, [=] (int x, int y) { return discOr (20 * k, 8 * k, 0.0f, 2.5f * k, c, x, y); }); };
+                const auto dot = [=] (juce::Colour c) {
+                    return makeImage (
+                        n, n, [=] (int x, int y) { return discOr (20 * k, 8 * k, 0.0f, 2.5f * k, c, x, y); });
+                };
 
                 skin.addImage (at ("ptr_idle"), dot (juce::Colours::white));
                 skin.addImage (at ("ptr_dark"), dot (juce::Colours::red));
                 skin.addImage (at ("light"), dot (juce::Colours::white));
 
-                const auto dialAt = [=] (const juce::String& layer) { return "r2_dial_" + size + "_" + layer + "@" + juce::String (scale) + "x.png"; };
+                const auto dialAt = [=] (const juce::String& layer)
+                { return "r2_dial_" + size + "_" + layer + "@" + juce::String (scale) + "x.png"; };
                 const auto m = 60 * scale;
-                skin.addImage (dialAt ("shade"), makeImage (m, m, [=] (int x, int y) { return discOr (30 * k, 30 * k, 17 * k, 99 * k, juce::Colours::blue, x, y); }));
-                skin.addImage (dialAt ("light"), makeImage (m, m, [=] (int x, int y) { return discOr (30 * k, 30 * k, 25 * k, 28 * k, juce::Colours::white, x, y); }));
-                skin.addImage (dialAt ("base"), makeImage (m, m, [=] (int x, int y) { return discOr (30 * k, 30 * k, 20 * k, 23 * k, juce::Colours::white, x, y); }));
+                skin.addImage (dialAt ("shade"), makeImage (m, m,
+                                                            [=] (int x, int y) {
+                                                                return discOr (30 * k, 30 * k, 17 * k, 99 * k,
+                                                                               juce::Colours::blue, x, y);
+                                                            }));
+                skin.addImage (dialAt ("light"), makeImage (m, m,
+                                                            [=] (int x, int y) {
+                                                                return discOr (30 * k, 30 * k, 25 * k, 28 * k,
+                                                                               juce::Colours::white, x, y);
+                                                            }));
+                skin.addImage (dialAt ("base"), makeImage (m, m,
+                                                           [=] (int x, int y) {
+                                                               return discOr (30 * k, 30 * k, 20 * k, 23 * k,
+                                                                              juce::Colours::white, x, y);
+                                                           }));
             }
         }
 
-        skin.addImage ("r2_knob_tilted_body@1x.png", makeImage (81, 81, [] (int, int) { return juce::Colours::transparentBlack; }));
-        skin.addImage ("r2_knob_tilted_ptr_idle@1x.png", makeImage (81, 81, [] (int x, int y)
-                                                                    { return (x >= 39 && x <= 41 && y >= 9 && y <= 11) ? juce::Colours::white : juce::Colours::transparentBlack; }));
+        skin.addImage ("r2_knob_tilted_body@1x.png",
+                       makeImage (81, 81, [] (int, int) { return juce::Colours::transparentBlack; }));
+        skin.addImage ("r2_knob_tilted_ptr_idle@1x.png",
+                       makeImage (81, 81,
+                                  [] (int x, int y)
+                                  {
+                                      return (x >= 39 && x <= 41 && y >= 9 && y <= 11)
+                                                 ? juce::Colours::white
+                                                 : juce::Colours::transparentBlack;
+                                  }));
 
         art = skin.makeArt();
     }
@@ -72,7 +99,7 @@ protected:
     {
         juce::String size = "hero";
         float position = 0.25f;
-        juce::Colour light { 0xffff4a2b };
+        juce::Colour light{ 0xffff4a2b };
         bool enabled = true;
         float hover = 0.0f;
         bool focused = false;
@@ -89,8 +116,8 @@ protected:
         juce::Image image (juce::Image::ARGB, k.cell * p, k.cell * p, true, juce::SoftwareImageType());
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale ((float) p));
-        morskin::draw::knob2 (*art, g, { 0.0f, 0.0f, (float) k.cell, (float) k.cell }, k.position, k.start, k.end,
-                              k.size, k.light, k.enabled, k.hover, k.focused, 1.0f, k.bipolar);
+        morskin::draw::knob2 (*art, g, { 0.0f, 0.0f, (float) k.cell, (float) k.cell }, k.position, k.start,
+                              k.end, k.size, k.light, k.enabled, k.hover, k.focused, 1.0f, k.bipolar);
         return image;
     }
 
@@ -138,7 +165,7 @@ TEST_F (KnobDraw, FocusRingDiameterDependsOnSize)
         float radius; // skirt + 15 for hero and secondary, + 11 for small
     };
 
-    for (const auto& c : { Case { "hero", 4.0f, 25.0f }, Case { "small", 0.0f, 21.0f } })
+    for (const auto& c : { Case{ "hero", 4.0f, 25.0f }, Case{ "small", 0.0f, 21.0f } })
     {
         Knob plain;
         plain.size = c.size;
@@ -171,7 +198,7 @@ TEST_F (KnobDraw, DisabledKnobsDimAndIgnoreHoverAndValue)
     off.position = 1.0f;
     const auto image = draw (off);
 
-    EXPECT_NEAR ((int) at (image, 0.0f, 0.0f, 4.0f).getAlpha(), 158, 1);   // composite at 0.62
+    EXPECT_NEAR ((int) at (image, 0.0f, 0.0f, 4.0f).getAlpha(), 158, 1);    // composite at 0.62
     EXPECT_NEAR ((int) at (image, 200.0f, 26.0f, 4.0f).getAlpha(), 153, 1); // dial ring at 0.6
 
     // No value arc: the base ring shows only the shade below it.

@@ -10,15 +10,16 @@ TEST (LightMaths, RoundsHalfAwayFromZero)
         int rounded;
     };
 
-    for (const auto& c : { Case { 0.5f, 1 }, Case { 1.5f, 2 }, Case { 2.5f, 3 }, Case { -2.5f, -3 },
-                           Case { 0.48f, 0 }, Case { 0.64f, 1 }, Case { -0.49f, 0 } })
+    for (const auto& c : { Case{ 0.5f, 1 }, Case{ 1.5f, 2 }, Case{ 2.5f, 3 }, Case{ -2.5f, -3 },
+                           Case{ 0.48f, 0 }, Case{ 0.64f, 1 }, Case{ -0.49f, 0 } })
         EXPECT_EQ (morskin::roundHalfAway (c.value), c.rounded) << c.value;
 }
 
 TEST (LightMaths, LightsQuantiseToFiveBitsOpaque)
 {
     EXPECT_EQ (morskin::quantisedLight (juce::Colour (0x80ff4a2b)).getARGB(), 0xfff84828u);
-    EXPECT_EQ (morskin::quantisedLight (juce::Colour (0xfff9f9ff)), morskin::quantisedLight (juce::Colour (0xfffefcf8)));
+    EXPECT_EQ (morskin::quantisedLight (juce::Colour (0xfff9f9ff)),
+               morskin::quantisedLight (juce::Colour (0xfffefcf8)));
 }
 
 TEST (LightMaths, LuminanceUsesTheSrgbCurve)
@@ -44,11 +45,12 @@ TEST (LightMaths, GainBoostsDarkLightsAndDampsBrightOnes)
         float gain;
     };
 
-    for (const auto& c : { Case { 0xffffffff, 0.7f },                     // 0.42 / 1 is below the floor
-                           Case { 0xff000000, 1.3f },                     // 0.42 / 0.05 is above the ceiling
-                           Case { 0xff808080, 0.42f / 0.21586f },         // in range: 1.946 -> limited
-                           Case { 0xffb4b4b4, 0.42f / 0.456411f } })      // in range: 0.920
-        EXPECT_NEAR (morskin::lightGainFor (juce::Colour (c.light)), juce::jlimit (0.7f, 1.3f, c.gain), 2.0e-3f)
+    for (const auto& c : { Case{ 0xffffffff, 0.7f },                // 0.42 / 1 is below the floor
+                           Case{ 0xff000000, 1.3f },                // 0.42 / 0.05 is above the ceiling
+                           Case{ 0xff808080, 0.42f / 0.21586f },    // in range: 1.946 -> limited
+                           Case{ 0xffb4b4b4, 0.42f / 0.456411f } }) // in range: 0.920
+        EXPECT_NEAR (morskin::lightGainFor (juce::Colour (c.light)), juce::jlimit (0.7f, 1.3f, c.gain),
+                     2.0e-3f)
             << std::hex << c.light;
 }
 
@@ -70,5 +72,7 @@ TEST (LightMaths, MixesTowardWhiteInTwentiethsUntilBrightEnough)
 
     ASSERT_LE (step, 20) << "the result is not on the 0.05 grid";
     ASSERT_GT (step, 0);
-    EXPECT_LT (morskin::linearLuminance (red.interpolatedWith (juce::Colours::white, (float) (step - 1) * 0.05f)), 0.58f);
+    EXPECT_LT (
+        morskin::linearLuminance (red.interpolatedWith (juce::Colours::white, (float) (step - 1) * 0.05f)),
+        0.58f);
 }

@@ -7,11 +7,11 @@
 
 namespace
 {
-const juce::Rectangle<float> area { 20.0f, 10.0f, 160.0f, 40.0f };
+const juce::Rectangle<float> area{ 20.0f, 10.0f, 160.0f, 40.0f };
 
 struct Word
 {
-    juce::Colour light { 0xffff4a2b };
+    juce::Colour light{ 0xffff4a2b };
     float lit = 0.0f;
     float hover = 0.0f;
     bool enabled = true;
@@ -22,13 +22,17 @@ struct Word
     juce::Justification justification = juce::Justification::centred;
 };
 
-juce::Font wordFont() { return juce::Font (24.0f, juce::Font::bold); }
+juce::Font wordFont()
+{
+    return juce::Font (24.0f, juce::Font::bold);
+}
 
 juce::Image draw (const Word& w)
 {
     juce::Image image (juce::Image::ARGB, 200, 70, true, juce::SoftwareImageType());
     juce::Graphics g (image);
-    morskin::draw::litWord (g, "FET", area, wordFont(), w.justification, w.light, w.lit, w.hover, w.enabled, w.scale, w.sideMark, w.mark, w.forceMark);
+    morskin::draw::litWord (g, "FET", area, wordFont(), w.justification, w.light, w.lit, w.hover, w.enabled,
+                            w.scale, w.sideMark, w.mark, w.forceMark);
     return image;
 }
 
@@ -53,7 +57,8 @@ juce::Rectangle<int> differences (const juce::Image& a, const juce::Image& b)
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
             if (rawPixel (a, x, y).getNativeARGB() != rawPixel (b, x, y).getNativeARGB())
-                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
+                bounds =
+                    bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
 
     return bounds;
 }
@@ -100,12 +105,13 @@ TEST (LitWord, TextColourBlendsFromWarmWhiteToTheReadableLight)
 
     const auto readableRed = morskin::mixedUntilLuminance (juce::Colour (0xffff4a2b), 0.58f);
 
-    for (const auto& c : { Case { "at rest", rest, juce::Colour (0x8ae4dfd3) },       // 0.54
-                           Case { "hovered", hovered, juce::Colour (0xcce4dfd3) },    // 0.80
-                           Case { "disabled", disabled, juce::Colour (0x3ee4dfd3) },   // 0.54 x 0.45
-                           Case { "lit", litRed, readableRed },
-                           Case { "lit by a pale light", litPale, juce::Colour (0xfff0f0d0) },
-                           Case { "lit but disabled", litDisabled, readableRed.withAlpha ((juce::uint8) 115) } })
+    for (const auto& c :
+         { Case{ "at rest", rest, juce::Colour (0x8ae4dfd3) },      // 0.54
+           Case{ "hovered", hovered, juce::Colour (0xcce4dfd3) },   // 0.80
+           Case{ "disabled", disabled, juce::Colour (0x3ee4dfd3) }, // 0.54 x 0.45
+           Case{ "lit", litRed, readableRed },
+           Case{ "lit by a pale light", litPale, juce::Colour (0xfff0f0d0) },
+           Case{ "lit but disabled", litDisabled, readableRed.withAlpha ((juce::uint8) 115) } })
         expectColourNear (strongest (draw (c.word)), c.expected, c.name);
 
     ASSERT_NE (readableRed, juce::Colour (0xffff4a2b)); // the red was lifted
@@ -146,8 +152,7 @@ TEST (LitWord, MarkerGeometryFollowsTheScale)
     const auto u = (float) morskin::roundHalfAway (juce::jmin (0.6f * w, 24.0f));
     const juce::Rectangle<int> underline (morskin::roundHalfAway (x + (w - u) * 0.5f),
                                           morskin::roundHalfAway (yc + font.getHeight() * 0.5f + 6.0f),
-                                          (int) u,
-                                          3);
+                                          (int) u, 3);
     EXPECT_EQ (differences (draw (under), draw (underPlain)), underline);
 
     Word side = under;
@@ -158,7 +163,8 @@ TEST (LitWord, MarkerGeometryFollowsTheScale)
 
     // Side bar: 3 wide, min(0.42 x 40, 14) long, 16 left of the right-aligned text.
     const auto xr = area.getRight() - w;
-    const juce::Rectangle<int> bar (morskin::roundHalfAway (xr - 16.0f), morskin::roundHalfAway (yc - 7.0f), 3, 14);
+    const juce::Rectangle<int> bar (morskin::roundHalfAway (xr - 16.0f), morskin::roundHalfAway (yc - 7.0f),
+                                    3, 14);
     EXPECT_EQ (differences (draw (side), draw (sidePlain)), bar);
 }
 

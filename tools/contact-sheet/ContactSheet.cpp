@@ -43,30 +43,40 @@ constexpr float labelWidth = 92.0f;
 constexpr float headerHeight = 22.0f;
 constexpr float margin = 16.0f;
 
-void caption (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification, bool bright = false)
+void caption (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+              juce::Justification justification, bool bright = false)
 {
     g.setColour (bright ? norra6::glass::textHi : norra6::glass::textDim);
     g.setFont (norra6::brandFont (bright ? 13.0f : 11.0f, bright));
     g.drawText (text, area, justification, true);
 }
 
-float blockWidth (const KnobSize& size) { return labelWidth + 10.0f * size.cell; }
-float blockHeight (const KnobSize& size) { return headerHeight * 2.0f + 4.0f * size.cell; }
+float blockWidth (const KnobSize& size)
+{
+    return labelWidth + 10.0f * size.cell;
+}
+float blockHeight (const KnobSize& size)
+{
+    return headerHeight * 2.0f + 4.0f * size.cell;
+}
 
 // One size: four light rows; five positions resting, then five hovered.
 float drawSizeBlock (juce::Graphics& g, const KnobSize& size, float top)
 {
-    caption (g, juce::String ("knob_") + size.name, { margin, top, 300.0f, headerHeight }, juce::Justification::centredLeft, true);
+    caption (g, juce::String ("knob_") + size.name, { margin, top, 300.0f, headerHeight },
+             juce::Justification::centredLeft, true);
 
     const auto columnsLeft = margin + labelWidth;
 
     for (int hovered = 0; hovered < 2; ++hovered)
     {
         const auto groupLeft = columnsLeft + (float) hovered * 5.0f * size.cell;
-        caption (g, hovered ? "hovered" : "resting", { groupLeft, top, 5.0f * size.cell, headerHeight }, juce::Justification::centred);
+        caption (g, hovered ? "hovered" : "resting", { groupLeft, top, 5.0f * size.cell, headerHeight },
+                 juce::Justification::centred);
 
         for (int i = 0; i < 5; ++i)
-            caption (g, juce::String (positions[i], 2), { groupLeft + (float) i * size.cell, top + headerHeight, size.cell, headerHeight },
+            caption (g, juce::String (positions[i], 2),
+                     { groupLeft + (float) i * size.cell, top + headerHeight, size.cell, headerHeight },
                      juce::Justification::centred);
     }
 
@@ -79,9 +89,11 @@ float drawSizeBlock (juce::Graphics& g, const KnobSize& size, float top)
         for (int hovered = 0; hovered < 2; ++hovered)
             for (int i = 0; i < 5; ++i)
             {
-                const juce::Rectangle<float> cell { columnsLeft + ((float) hovered * 5.0f + (float) i) * size.cell, y, size.cell, size.cell };
-                morskin::draw::knob2 (g, cell, positions[i], startAngle, endAngle, size.name, light.colour, true,
-                                      hovered ? 1.0f : 0.0f, false, 1.0f, false);
+                const juce::Rectangle<float> cell{
+                    columnsLeft + ((float) hovered * 5.0f + (float) i) * size.cell, y, size.cell, size.cell
+                };
+                morskin::draw::knob2 (g, cell, positions[i], startAngle, endAngle, size.name, light.colour,
+                                      true, hovered ? 1.0f : 0.0f, false, 1.0f, false);
             }
 
         y += size.cell;
@@ -103,20 +115,22 @@ float drawStates (juce::Graphics& g, float top)
         bool bipolar;
     };
 
-    const State states[] = { { "disabled", 0.6f, false, 1.0f, false, false },
-                             { "focused", 0.6f, true, 0.0f, true, false },
-                             { "bipolar 0.5", 0.5f, true, 0.0f, false, true },
-                             { "bipolar 0.2", 0.2f, true, 0.0f, false, true },
-                             { "bipolar 0.8", 0.8f, true, 0.55f, false, true },
-                             { "hover 0.55", 0.4f, true, 0.55f, false, false } };
+    const State states[] = {
+        { "disabled", 0.6f, false, 1.0f, false, false },   { "focused", 0.6f, true, 0.0f, true, false },
+        { "bipolar 0.5", 0.5f, true, 0.0f, false, true },  { "bipolar 0.2", 0.2f, true, 0.0f, false, true },
+        { "bipolar 0.8", 0.8f, true, 0.55f, false, true }, { "hover 0.55", 0.4f, true, 0.55f, false, false }
+    };
 
-    caption (g, "states (FET light)", { margin, top, 300.0f, headerHeight }, juce::Justification::centredLeft, true);
+    caption (g, "states (FET light)", { margin, top, 300.0f, headerHeight }, juce::Justification::centredLeft,
+             true);
 
     const auto columnsLeft = margin + labelWidth;
     const auto heroCell = knobSizes[0].cell;
 
     for (int i = 0; i < (int) std::size (states); ++i)
-        caption (g, states[i].label, { columnsLeft + (float) i * heroCell, top + headerHeight, heroCell, headerHeight }, juce::Justification::centred);
+        caption (g, states[i].label,
+                 { columnsLeft + (float) i * heroCell, top + headerHeight, heroCell, headerHeight },
+                 juce::Justification::centred);
 
     // One row per size, each knob centred in a column as wide as a hero cell.
     auto y = top + 2.0f * headerHeight;
@@ -128,10 +142,11 @@ float drawStates (juce::Graphics& g, float top)
         for (int i = 0; i < (int) std::size (states); ++i)
         {
             const auto& s = states[i];
-            const auto cell = juce::Rectangle<float> (size.cell, size.cell)
-                                  .withCentre ({ columnsLeft + ((float) i + 0.5f) * heroCell, y + size.cell * 0.5f });
-            morskin::draw::knob2 (g, cell, s.position, startAngle, endAngle, size.name,
-                                  modeLights[0].colour, s.enabled, s.hover, s.focused, 1.0f, s.bipolar);
+            const auto cell =
+                juce::Rectangle<float> (size.cell, size.cell)
+                    .withCentre ({ columnsLeft + ((float) i + 0.5f) * heroCell, y + size.cell * 0.5f });
+            morskin::draw::knob2 (g, cell, s.position, startAngle, endAngle, size.name, modeLights[0].colour,
+                                  s.enabled, s.hover, s.focused, 1.0f, s.bipolar);
         }
 
         y += size.cell;
@@ -152,25 +167,32 @@ float drawWords (juce::Graphics& g, float top)
 
     for (int row = 0; row < 4; ++row)
     {
-        caption (g, modeLights[row].name, { margin, y, labelWidth, rowHeight }, juce::Justification::centredLeft);
+        caption (g, modeLights[row].name, { margin, y, labelWidth, rowHeight },
+                 juce::Justification::centredLeft);
 
         for (int word = 0; word < 4; ++word)
         {
-            const juce::Rectangle<float> cell { margin + labelWidth + (float) word * wordWidth, y, wordWidth, rowHeight };
-            morskin::draw::litWord (g, modeLights[word].name, cell, font, juce::Justification::centred, modeLights[row].colour,
-                                    word == row ? 1.0f : 0.0f, word == (row + 1) % 4 ? 1.0f : 0.0f, true, 1.0f, false, true, false);
+            const juce::Rectangle<float> cell{ margin + labelWidth + (float) word * wordWidth, y, wordWidth,
+                                               rowHeight };
+            morskin::draw::litWord (g, modeLights[word].name, cell, font, juce::Justification::centred,
+                                    modeLights[row].colour, word == row ? 1.0f : 0.0f,
+                                    word == (row + 1) % 4 ? 1.0f : 0.0f, true, 1.0f, false, true, false);
         }
 
         // The same row stacked, with side marks, and disabled on the right.
         for (int word = 0; word < 4; ++word)
         {
-            const juce::Rectangle<float> cell { margin + labelWidth + 4.0f * wordWidth + 40.0f + (float) word * wordWidth, y, wordWidth, rowHeight };
-            morskin::draw::litWord (g, modeLights[word].name, cell, font, juce::Justification::centredLeft, modeLights[row].colour,
-                                    word == row ? 1.0f : 0.0f, 0.0f, true, 1.0f, true, true, false);
+            const juce::Rectangle<float> cell{ margin + labelWidth + 4.0f * wordWidth + 40.0f +
+                                                   (float) word * wordWidth,
+                                               y, wordWidth, rowHeight };
+            morskin::draw::litWord (g, modeLights[word].name, cell, font, juce::Justification::centredLeft,
+                                    modeLights[row].colour, word == row ? 1.0f : 0.0f, 0.0f, true, 1.0f, true,
+                                    true, false);
 
             const auto off = cell.translated (4.0f * wordWidth + 40.0f, 0.0f);
-            morskin::draw::litWord (g, modeLights[word].name, off, font, juce::Justification::centred, modeLights[row].colour,
-                                    word == row ? 1.0f : 0.0f, 0.0f, false, 1.0f, false, true, false);
+            morskin::draw::litWord (g, modeLights[word].name, off, font, juce::Justification::centred,
+                                    modeLights[row].colour, word == row ? 1.0f : 0.0f, 0.0f, false, 1.0f,
+                                    false, true, false);
         }
 
         y += rowHeight;
@@ -214,12 +236,13 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const juce::File output =
+        juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
 
     auto& art = morskin::Art::instance();
     art.loadContract (morskin::Look::r2);
 
-    if (! art.asset ("knob_hero").valid)
+    if (!art.asset ("knob_hero").valid)
     {
         std::fprintf (stderr, "the embedded skin contract has no knob_hero\n");
         return 1;
@@ -256,14 +279,14 @@ int main (int argc, char** argv)
     {
         juce::FileOutputStream stream (temp);
 
-        if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (sheet, stream))
+        if (!stream.openedOk() || !juce::PNGImageFormat().writeImageToStream (sheet, stream))
         {
             std::fprintf (stderr, "could not write %s\n", temp.getFullPathName().toRawUTF8());
             return 1;
         }
     }
 
-    if (! temp.moveFileTo (output))
+    if (!temp.moveFileTo (output))
     {
         std::fprintf (stderr, "could not move the sheet to %s\n", output.getFullPathName().toRawUTF8());
         return 1;
