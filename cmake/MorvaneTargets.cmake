@@ -63,7 +63,7 @@ function(morvane_add_test name)
     add_executable(${name} ${ARGN})
     morvane_link_core(${name})
     target_link_libraries(${name} PRIVATE morvane_test_main GTest::gtest)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 900)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 900)
 endfunction()
 
 # A libFuzzer target (only in the MORVANE_FUZZ build).

@@ -25,10 +25,9 @@ echo "Standalone: $artefacts/Standalone/Morvane Compressor"
 
 mkdir -p "$demo"
 render="$build/tools/render/morvane-render"
-for program in 0 1 2 3 4 5 6 7; do
-    name=$("$render" --program-name "$program")
-    out="$demo/$(printf '%d' "$program") - ${name//\//-}.wav"
-    echo "== $name"
-    "$render" --program "$program" --output "$out"
+# One WAV per factory program, named after it ("3 - Bass - Tube Warm.wav").
+"$render" --list | sed -n 's/^ *\([0-7]\)  \(.*\)$/\1\t\2/p' | while IFS=$'\t' read -r index name; do
+    echo "== $index: $name"
+    "$render" --program "$index" --output "$demo/$index - $name.wav"
 done
 echo "Demo renders are in $demo"
