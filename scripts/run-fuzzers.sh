@@ -3,10 +3,11 @@
 #
 #   scripts/run-fuzzers.sh <fuzz build dir> [seconds per target, default 60]
 #
-# Each target named by a folder under fuzz/corpus/ runs on a scratch copy of its
-# committed seed corpus (the committed seeds are never changed). Any crash, sanitizer
-# report, leak, timeout or out-of-memory is a finding: the script keeps the scratch
-# folder with the reproducer, names it, and exits non-zero.
+# Each target named by a folder under fuzz/corpus/ first replays the inputs that once
+# broke it (fuzz/regressions/<target>/, each run once), then fuzzes a scratch copy of
+# its committed seed corpus (the committed seeds are never changed). Any crash,
+# sanitizer report, leak, timeout or out-of-memory is a finding: the script keeps the
+# scratch folder with the reproducer, names it, and exits non-zero.
 set -euo pipefail
 
 build_dir=${1:?usage: run-fuzzers.sh <fuzz build dir> [seconds per target]}
@@ -30,6 +31,18 @@ for seeds in "$repo"/fuzz/corpus/*/; do
     fi
 
     found_any=1
+    regressions="$repo/fuzz/regressions/$target"
+
+    if [[ -d "$regressions" && -n "$(ls -A "$regressions")" ]]; then
+        echo "run-fuzzers: $target replays $(ls -A "$regressions" | wc -l) regression inputs"
+
+        if ! "$binary" -timeout=20 -rss_limit_mb=4096 "$regressions"/*; then
+            echo "run-fuzzers: FINDING in $target: a regression input fails again (see above)" >&2
+            status=1
+            continue
+        fi
+    fi
+
     work=$(mktemp -d "${TMPDIR:-/tmp}/morvane-fuzz-$target.XXXXXX")
     mkdir -p "$work/corpus" "$work/artifacts"
     cp -R "$seeds". "$work/corpus/"
