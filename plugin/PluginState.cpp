@@ -2,6 +2,7 @@
 // guarded by a fingerprint of the saved values.
 
 #include "plugin/PluginProcessor.h"
+#include "plugin/StateChunkReader.h"
 
 namespace
 {
@@ -42,10 +43,7 @@ void CompressorAudioProcessor::getStateInformation (juce::MemoryBlock& destinati
 
 void CompressorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes < 9)
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = comp::readStateChunkXml (data, sizeInBytes);
     if (xml == nullptr)
         return;
 

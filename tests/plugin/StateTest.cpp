@@ -16,6 +16,18 @@ void restore (CompressorAudioProcessor& p, const juce::MemoryBlock& block)
     p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 }
 
+/** A chunk around raw text bytes, with a correct length field. */
+juce::MemoryBlock chunkFromBytes (const std::string& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return block;
+}
+
 juce::String xmlOf (const juce::MemoryBlock& block)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8,
@@ -86,7 +98,7 @@ TEST (StateChunk, RestoresTheShownProgramIntoAFreshInstance)
 TEST (StateChunk, UserPresetNameTravelsWithItsCheck)
 {
     CompressorAudioProcessor source;
-    source.shownPreset.write (-1, "Lead Vox <rough> & \"warm\"");
+    source.shownPreset.write (-1, juce::String::fromUTF8 ("Lead Vox <rough> & \"warm\" \xc3\xa9t\xc3\xa9 \xe2\x9c\x93"));
     setRaw (source, "threshold", -31.5f);
     const auto block = save (source);
 
@@ -94,7 +106,7 @@ TEST (StateChunk, UserPresetNameTravelsWithItsCheck)
     restore (target, block);
     const auto shown = target.shownPreset.read();
     EXPECT_EQ (shown.factoryIndex, -1);
-    EXPECT_EQ (shown.userPresetName, "Lead Vox <rough> & \"warm\"");
+    EXPECT_EQ (shown.userPresetName, juce::String::fromUTF8 ("Lead Vox <rough> & \"warm\" \xc3\xa9t\xc3\xa9 \xe2\x9c\x93"));
     EXPECT_FLOAT_EQ (raw (target, "threshold"), -31.5f);
 }
 
@@ -136,6 +148,13 @@ TEST (StateChunk, MalformedTruncatedOrForeignChunksChangeNothing)
         { "foreign root", chunkFromXml ("<FOREIGN stateVersion=\"2\"><PARAM id=\"knee\" value=\"1\"/></FOREIGN>") },
         { "not XML", [] { juce::MemoryBlock b; juce::MemoryOutputStream o (b, false); o.writeInt (0x21324356); o.writeInt (5); o.write ("hello", 6); return b; }() },
         { "empty", juce::MemoryBlock() },
+        // Text that the framework's XML parser would read past the end of, or loop on for ever.
+        { "truncated UTF-8 sequence at the end", chunkFromBytes ("<PARAMETERS>a\xc3") },
+        { "stray continuation byte", chunkFromBytes ("<PARAMETERS stateVersion=\"\x80\"/>") },
+        { "overlong encoding", chunkFromBytes ("<PARAMETERS stateVersion=\"\xc0\xaf\"/>") },
+        { "encoded surrogate", chunkFromBytes ("<PARAMETERS stateVersion=\"\xed\xa0\x80\"/>") },
+        { "instruction after text in an element", chunkFromBytes ("<PARAMETERS>a<?x y?>#<PARAM id=\"knee\" value=\"1\"/></PARAMETERS>") },
+        { "instruction without a declaration", chunkFromBytes ("<?pi?><PARAMETERS><PARAM id=\"knee\" value=\"1\"/></PARAMETERS>") },
     };
 
     for (const auto& [what, chunk] : cases)
