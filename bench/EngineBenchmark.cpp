@@ -25,10 +25,14 @@ juce::AudioBuffer<float> makeSignal()
     {
         const double t = i / sampleRate;
         const double pulse = 0.35 + 0.65 * std::exp (-std::fmod (t, 0.25) * 12.0);
-        signal.setSample (0, i, static_cast<float> (0.5 * pulse * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t)
-                                                    + 0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * 1750.0 * t)));
-        signal.setSample (1, i, static_cast<float> (0.5 * pulse * std::sin (2.0 * juce::MathConstants<double>::pi * 111.0 * t)
-                                                    + 0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * 1330.0 * t)));
+        signal.setSample (
+            0, i,
+            static_cast<float> (0.5 * pulse * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t) +
+                                0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * 1750.0 * t)));
+        signal.setSample (
+            1, i,
+            static_cast<float> (0.5 * pulse * std::sin (2.0 * juce::MathConstants<double>::pi * 111.0 * t) +
+                                0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * 1330.0 * t)));
     }
     return signal;
 }
@@ -40,10 +44,22 @@ comp::EngineParams settingsFor (int mode)
     p.mode = mode;
     switch (mode)
     {
-        case comp::mode::fet: p.input = 7.0f; p.fetRatio = 1; break;
-        case comp::mode::opto: p.peakReduction = 55.0f; break;
-        case comp::mode::tube: p.threshold = -26.0f; p.ratio = 5.0f; break;
-        default: p.threshold = -22.0f; p.ratio = 3.0f; p.knee = 6.0f; break;
+        case comp::mode::fet:
+            p.input = 7.0f;
+            p.fetRatio = 1;
+            break;
+        case comp::mode::opto:
+            p.peakReduction = 55.0f;
+            break;
+        case comp::mode::tube:
+            p.threshold = -26.0f;
+            p.ratio = 5.0f;
+            break;
+        default:
+            p.threshold = -22.0f;
+            p.ratio = 3.0f;
+            p.knee = 6.0f;
+            break;
     }
     return p;
 }
@@ -82,8 +98,8 @@ void engineBench (benchmark::State& state)
         position = (position + 1) % loopBlocks;
     }
 
-    state.counters["ns_per_frame"] = benchmark::Counter (blockSize, benchmark::Counter::kIsIterationInvariantRate
-                                                                        | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter (
+        blockSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["mean_block_GR_dB"] = reductionSum / std::max (1L, blocks);
     state.counters["max_GR_dB"] = largestReduction;
 }
@@ -142,8 +158,8 @@ void floorBench (benchmark::State& state)
         position = (position + 1) % loopBlocks;
     }
 
-    state.counters["ns_per_frame"] = benchmark::Counter (blockSize, benchmark::Counter::kIsIterationInvariantRate
-                                                                        | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter (
+        blockSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void characterNames (benchmark::internal::Benchmark* b)

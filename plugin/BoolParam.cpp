@@ -3,17 +3,17 @@
 namespace halvex
 {
 
-BoolParam::BoolParam (const juce::ParameterID& parameterID,
-                      const juce::String& parameterName,
-                      bool defaultStateToUse,
-                      const juce::AudioParameterBoolAttributes& attributes)
-    : juce::RangedAudioParameter (parameterID, parameterName, attributes.getAudioProcessorParameterWithIDAttributes()),
+BoolParam::BoolParam (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                      bool defaultStateToUse, const juce::AudioParameterBoolAttributes& attributes)
+    : juce::RangedAudioParameter (parameterID, parameterName,
+                                  attributes.getAudioProcessorParameterWithIDAttributes()),
       defaultState (defaultStateToUse),
       stateToText (attributes.getStringFromValueFunction() != nullptr
                        ? attributes.getStringFromValueFunction()
                        : [] (bool state, int) { return juce::String (state ? "On" : "Off"); }),
-      textToState (attributes.getValueFromStringFunction() != nullptr ? attributes.getValueFromStringFunction()
-                                                                       : &BoolParam::defaultTextToState)
+      textToState (attributes.getValueFromStringFunction() != nullptr
+                       ? attributes.getValueFromStringFunction()
+                       : &BoolParam::defaultTextToState)
 {
 }
 
@@ -71,7 +71,7 @@ void BoolParam::valueChanged (bool) {}
 
 bool BoolParam::defaultTextToState (const juce::String& text)
 {
-    static const juce::StringArray onWords { "true", "yes", "on", "1", "t", "y" };
+    static const juce::StringArray onWords{ "true", "yes", "on", "1", "t", "y" };
     return onWords.contains (text.trim().toLowerCase());
 }
 

@@ -18,9 +18,7 @@ namespace halvex
 class BoolParam : public juce::RangedAudioParameter
 {
 public:
-    BoolParam (const juce::ParameterID& parameterID,
-               const juce::String& parameterName,
-               bool defaultState,
+    BoolParam (const juce::ParameterID& parameterID, const juce::String& parameterName, bool defaultState,
                const juce::AudioParameterBoolAttributes& attributes = {});
 
     ~BoolParam() override;
@@ -46,8 +44,8 @@ public:
     static bool defaultTextToState (const juce::String& text);
 
 private:
-    const juce::NormalisableRange<float> range { 0.0f, 1.0f, 1.0f, 1.0f };
-    std::atomic<float> value { 0.0f };
+    const juce::NormalisableRange<float> range{ 0.0f, 1.0f, 1.0f, 1.0f };
+    std::atomic<float> value{ 0.0f };
     const bool defaultState;
     const std::function<juce::String (bool, int)> stateToText;
     const std::function<bool (const juce::String&)> textToState;

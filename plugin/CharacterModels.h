@@ -75,11 +75,16 @@ inline float fetRatioValue (int fetRatio) noexcept
 {
     switch (fetRatio)
     {
-        case 1: return 8.0f;
-        case 2: return 12.0f;
-        case 3: return 20.0f;
-        case 4: return 16.0f;
-        default: return 4.0f;
+        case 1:
+            return 8.0f;
+        case 2:
+            return 12.0f;
+        case 3:
+            return 20.0f;
+        case 4:
+            return 16.0f;
+        default:
+            return 4.0f;
     }
 }
 
@@ -133,9 +138,14 @@ inline float colour (const EngineParams& p, float y, float reductionDb) noexcept
             if (p.fetRatio == fetRatioAll)
                 drive *= 2.5f;
             break;
-        case mode::opto: drive = 0.12f + 0.008f * reductionDb; break;
-        case mode::tube: drive = 0.2f + 0.012f * reductionDb; break;
-        default: return y;
+        case mode::opto:
+            drive = 0.12f + 0.008f * reductionDb;
+            break;
+        case mode::tube:
+            drive = 0.2f + 0.012f * reductionDb;
+            break;
+        default:
+            return y;
     }
 
     const float d = std::min (3.0f, drive);
@@ -160,11 +170,11 @@ inline float colour (const EngineParams& p, float y, float reductionDb) noexcept
 /** Automatic makeup gain in dB for Tube and Clean; 0 elsewhere or when off. */
 inline float makeupDb (const EngineParams& p) noexcept
 {
-    if (! p.autoGain || (p.mode != mode::tube && p.mode != mode::clean))
+    if (!p.autoGain || (p.mode != mode::tube && p.mode != mode::clean))
         return 0.0f;
 
     float r = p.ratio;
-    if (p.mode == mode::tube && ! p.legacyTubeMakeup)
+    if (p.mode == mode::tube && !p.legacyTubeMakeup)
         r = std::clamp (r, 1.5f, 10.0f);
     r = std::max (1.0001f, r);
     return std::clamp (-0.5f * p.threshold * (1.0f - 1.0f / r), 0.0f, 24.0f);

@@ -9,27 +9,27 @@ namespace comp
 
 namespace
 {
-    inline float sanitised (float x) noexcept
-    {
-        return std::isfinite (x) ? x : 0.0f;
-    }
+inline float sanitised (float x) noexcept
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
 
-    inline float levelDb (float x) noexcept
-    {
-        return x != 0.0f ? std::max (-100.0f, 20.0f * std::log10 (std::abs (x))) : -100.0f;
-    }
+inline float levelDb (float x) noexcept
+{
+    return x != 0.0f ? std::max (-100.0f, 20.0f * std::log10 (std::abs (x))) : -100.0f;
+}
 
-    inline float gainFromDb (float db) noexcept
-    {
-        return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
-    }
+inline float gainFromDb (float db) noexcept
+{
+    return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
+}
 
-    inline float toDbFloored (double magnitude) noexcept
-    {
-        if (magnitude <= 0.0)
-            return -100.0f;
-        return std::max (-100.0f, static_cast<float> (20.0 * std::log10 (magnitude)));
-    }
+inline float toDbFloored (double magnitude) noexcept
+{
+    if (magnitude <= 0.0)
+        return -100.0f;
+    return std::max (-100.0f, static_cast<float> (20.0 * std::log10 (magnitude)));
+}
 } // namespace
 
 CompressorEngine::CompressorEngine()
@@ -122,7 +122,8 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
     // 4. External sidechain selection.
     const bool external = sidechainCovers && p.extSc && sidechainChannels > 0;
     const float* scLeft = external ? sidechain->getReadPointer (0, start) : nullptr;
-    const float* scRight = external ? sidechain->getReadPointer (sidechainChannels > 1 ? 1 : 0, start) : nullptr;
+    const float* scRight =
+        external ? sidechain->getReadPointer (sidechainChannels > 1 ? 1 : 0, start) : nullptr;
 
     // 5. Per-sub-block settings.
     const float optoOffset = p.mode == mode::opto ? p.peakReduction * 0.3f : 0.0f;
@@ -160,16 +161,27 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
     const bool stereo = numChannels == 2;
     switch (p.mode)
     {
-        case mode::fet: stereo ? runSamples<mode::fet, true> (sb, p, acc) : runSamples<mode::fet, false> (sb, p, acc); break;
-        case mode::opto: stereo ? runSamples<mode::opto, true> (sb, p, acc) : runSamples<mode::opto, false> (sb, p, acc); break;
-        case mode::tube: stereo ? runSamples<mode::tube, true> (sb, p, acc) : runSamples<mode::tube, false> (sb, p, acc); break;
-        case mode::clean: stereo ? runSamples<mode::clean, true> (sb, p, acc) : runSamples<mode::clean, false> (sb, p, acc); break;
-        default: stereo ? runSamples<-1, true> (sb, p, acc) : runSamples<-1, false> (sb, p, acc); break;
+        case mode::fet:
+            stereo ? runSamples<mode::fet, true> (sb, p, acc) : runSamples<mode::fet, false> (sb, p, acc);
+            break;
+        case mode::opto:
+            stereo ? runSamples<mode::opto, true> (sb, p, acc) : runSamples<mode::opto, false> (sb, p, acc);
+            break;
+        case mode::tube:
+            stereo ? runSamples<mode::tube, true> (sb, p, acc) : runSamples<mode::tube, false> (sb, p, acc);
+            break;
+        case mode::clean:
+            stereo ? runSamples<mode::clean, true> (sb, p, acc) : runSamples<mode::clean, false> (sb, p, acc);
+            break;
+        default:
+            stereo ? runSamples<-1, true> (sb, p, acc) : runSamples<-1, false> (sb, p, acc);
+            break;
     }
 }
 
 template <int Mode, bool Stereo>
-void CompressorEngine::runSamples (const SubBlock& sb, const EngineParams& p, Accumulators& accumulators) noexcept
+void CompressorEngine::runSamples (const SubBlock& sb, const EngineParams& p,
+                                   Accumulators& accumulators) noexcept
 {
     const character::Kernel<Mode> kernel (p);
 
@@ -191,8 +203,8 @@ void CompressorEngine::runSamples (const SubBlock& sb, const EngineParams& p, Ac
         return d;
     };
 
-    auto finishChannel = [&] (float x, float xin, float d, float gr, float& feedback, float gOut, float m,
-                              float w) noexcept
+    auto finishChannel =
+        [&] (float x, float xin, float d, float gr, float& feedback, float gOut, float m, float w) noexcept
     {
         const float geff = gr + (grLink - gr) * sb.linkAmount;
         const float y = xin * gainFromDb (geff);

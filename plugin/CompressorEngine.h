@@ -18,11 +18,11 @@ namespace comp
     fields of two blocks, which the meters tolerate. */
 struct MeterRecord
 {
-    std::atomic<float> inputPeakDb { -100.0f };
-    std::atomic<float> inputRmsDb { -100.0f };
-    std::atomic<float> outputPeakDb { -100.0f };
-    std::atomic<float> outputRmsDb { -100.0f };
-    std::atomic<float> gainReductionDb { 0.0f }; // positive dB, 0 for none
+    std::atomic<float> inputPeakDb{ -100.0f };
+    std::atomic<float> inputRmsDb{ -100.0f };
+    std::atomic<float> outputPeakDb{ -100.0f };
+    std::atomic<float> outputRmsDb{ -100.0f };
+    std::atomic<float> gainReductionDb{ 0.0f }; // positive dB, 0 for none
 
     void set (float inPeak, float inRms, float outPeak, float outRms, float gr) noexcept
     {

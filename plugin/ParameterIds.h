@@ -25,9 +25,9 @@ inline constexpr const char* link = "link";
 inline constexpr const char* bypass = "bypass";
 
 /** All IDs in host parameter order. */
-inline constexpr const char* all[] = { mode,    input,  threshold, fetRatio, ratio, peakReduction,
-                                       attack,  release, autoRelease, knee,  mix,   output,
-                                       autoGain, scHpf, extSc,     scListen, link,  bypass };
+inline constexpr const char* all[] = { mode,     input,   threshold,   fetRatio, ratio, peakReduction,
+                                       attack,   release, autoRelease, knee,     mix,   output,
+                                       autoGain, scHpf,   extSc,       scListen, link,  bypass };
 
 inline constexpr int count = 18;
 

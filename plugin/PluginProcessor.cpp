@@ -8,8 +8,24 @@ namespace
 {
 enum RawIndex
 {
-    rMode, rInput, rThreshold, rFetRatio, rRatio, rPeakReduction, rAttack, rRelease, rAutoRelease,
-    rKnee, rMix, rOutput, rAutoGain, rScHpf, rExtSc, rScListen, rLink, rBypass
+    rMode,
+    rInput,
+    rThreshold,
+    rFetRatio,
+    rRatio,
+    rPeakReduction,
+    rAttack,
+    rRelease,
+    rAutoRelease,
+    rKnee,
+    rMix,
+    rOutput,
+    rAutoGain,
+    rScHpf,
+    rExtSc,
+    rScListen,
+    rLink,
+    rBypass
 };
 } // namespace
 
@@ -60,8 +76,8 @@ bool CompressorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
     if (layouts.inputBuses.size() > 1)
     {
         const auto sidechain = layouts.getChannelSet (true, 1);
-        if (! sidechain.isDisabled() && sidechain != juce::AudioChannelSet::mono()
-            && sidechain != juce::AudioChannelSet::stereo())
+        if (!sidechain.isDisabled() && sidechain != juce::AudioChannelSet::mono() &&
+            sidechain != juce::AudioChannelSet::stereo())
             return false;
     }
 
@@ -75,7 +91,8 @@ void CompressorAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
 
 comp::EngineParams CompressorAudioProcessor::readEngineParams() const noexcept
 {
-    auto value = [this] (RawIndex index) { return raw[static_cast<size_t> (index)]->load (std::memory_order_relaxed); };
+    auto value = [this] (RawIndex index)
+    { return raw[static_cast<size_t> (index)]->load (std::memory_order_relaxed); };
     auto on = [&value] (RawIndex index) { return value (index) > 0.5f; };
 
     comp::EngineParams p;
@@ -133,8 +150,9 @@ int CompressorAudioProcessor::getCurrentProgram()
 const juce::String CompressorAudioProcessor::getProgramName (int index)
 {
     const auto& presets = comp::factoryPresets();
-    return juce::isPositiveAndBelow (index, static_cast<int> (presets.size())) ? juce::String (presets[(size_t) index].name)
-                                                                             : juce::String();
+    return juce::isPositiveAndBelow (index, static_cast<int> (presets.size()))
+               ? juce::String (presets[(size_t) index].name)
+               : juce::String();
 }
 
 void CompressorAudioProcessor::setCurrentProgram (int index)

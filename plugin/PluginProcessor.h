@@ -65,10 +65,10 @@ public:
     comp::CompressorEngine engine;
 
 private:
-    std::array<std::atomic<float>*, comp::ids::count> raw {};
+    std::array<std::atomic<float>*, comp::ids::count> raw{};
     int currentProgram = 0;
     // Written only by state restore on the message thread, read once per block.
-    std::atomic<bool> legacyTubeMakeup { false };
+    std::atomic<bool> legacyTubeMakeup{ false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompressorAudioProcessor)
 };

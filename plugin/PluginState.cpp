@@ -48,7 +48,7 @@ void CompressorAudioProcessor::setStateInformation (const void* data, int sizeIn
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
+    if (!tree.isValid() || !tree.hasType (apvts.state.getType()))
         return;
 
     const int version = tree.getProperty (stateVersionKey, 1);

@@ -75,18 +75,19 @@ std::unique_ptr<juce::XmlElement> readStateChunkXml (const void* data, int sizeI
     if (data == nullptr || sizeInBytes < 9 || juce::ByteOrder::littleEndianInt (data) != magic)
         return nullptr;
 
-    const auto storedLength = static_cast<juce::int64> (
-        juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    const auto storedLength =
+        static_cast<juce::int64> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
 
     if (storedLength <= 0 || storedLength > std::numeric_limits<int>::max())
         return nullptr;
 
     const auto* text = static_cast<const char*> (data) + 8;
-    const auto available = static_cast<size_t> (juce::jmin (static_cast<juce::int64> (sizeInBytes - 8), storedLength));
+    const auto available =
+        static_cast<size_t> (juce::jmin (static_cast<juce::int64> (sizeInBytes - 8), storedLength));
     const auto* end = static_cast<const char*> (std::memchr (text, 0, available));
     const auto length = end != nullptr ? static_cast<size_t> (end - text) : available;
 
-    if (length == 0 || ! isWellFormedUtf8 (text, length))
+    if (length == 0 || !isWellFormedUtf8 (text, length))
         return nullptr;
 
     const juce::String xml = juce::String::fromUTF8 (text, static_cast<int> (length));

@@ -24,18 +24,18 @@ bool isUsableFolderName (std::string_view name) noexcept
 
         switch (c)
         {
-        case '"':
-        case '*':
-        case '/':
-        case ':':
-        case '<':
-        case '>':
-        case '?':
-        case '\\':
-        case '|':
-            return false;
-        default:
-            break;
+            case '"':
+            case '*':
+            case '/':
+            case ':':
+            case '<':
+            case '>':
+            case '?':
+            case '\\':
+            case '|':
+                return false;
+            default:
+                break;
         }
     }
 

@@ -277,28 +277,28 @@ bool unescapeText (std::string_view escaped, std::string& value)
 
             switch (escaped[i])
             {
-            case '\\':
-                decoded += '\\';
-                break;
-            case 'n':
-                decoded += '\n';
-                break;
-            case 'r':
-                decoded += '\r';
-                break;
-            case 'x':
-            {
-                if (escaped.size() - i < 3 || !isLowerHexDigit (escaped[i + 1]) ||
-                    !isLowerHexDigit (escaped[i + 2]))
-                    return false;
+                case '\\':
+                    decoded += '\\';
+                    break;
+                case 'n':
+                    decoded += '\n';
+                    break;
+                case 'r':
+                    decoded += '\r';
+                    break;
+                case 'x':
+                {
+                    if (escaped.size() - i < 3 || !isLowerHexDigit (escaped[i + 1]) ||
+                        !isLowerHexDigit (escaped[i + 2]))
+                        return false;
 
-                decoded +=
-                    static_cast<char> (lowerHexValue (escaped[i + 1]) * 16 + lowerHexValue (escaped[i + 2]));
-                i += 2;
-                break;
-            }
-            default:
-                return false;
+                    decoded += static_cast<char> (lowerHexValue (escaped[i + 1]) * 16 +
+                                                  lowerHexValue (escaped[i + 2]));
+                    i += 2;
+                    break;
+                }
+                default:
+                    return false;
             }
         }
 

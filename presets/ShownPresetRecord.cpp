@@ -26,19 +26,19 @@ juce::String ShownPresetRecord::fingerprint (const juce::ValueTree& tree)
 
     for (const auto& child : tree)
         if (child.hasType (paramType))
-            text << child.getProperty (idProperty).toString() << "=" << child.getProperty (valueProperty).toString()
-                 << ";";
+            text << child.getProperty (idProperty).toString() << "="
+                 << child.getProperty (valueProperty).toString() << ";";
 
     std::uint64_t h = 0;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
         h = h * 101u + static_cast<std::uint64_t> (p.getAndAdvance());
 
     if (h == 0)
         return "0";
 
     static constexpr const char* digits = "0123456789abcdef";
-    char buffer[17] {};
+    char buffer[17]{};
     int pos = 16;
 
     while (h != 0)

@@ -26,10 +26,10 @@ struct ShownPresetRecord
     };
 
     juce::SpinLock lock;
-    int factoryIndex = -1;        // guarded by lock; -1 for none
-    juce::String userPresetName;  // guarded by lock; empty for none
-    std::atomic<int> restoreCount { 0 };
-    std::atomic<int> programCount { 0 };
+    int factoryIndex = -1;       // guarded by lock; -1 for none
+    juce::String userPresetName; // guarded by lock; empty for none
+    std::atomic<int> restoreCount{ 0 };
+    std::atomic<int> programCount{ 0 };
 
     /** Copies both fields under the lock. */
     Shown read() const;

@@ -17,8 +17,8 @@ inline juce::String prefixFor (Look look)
 {
     switch (look)
     {
-    case Look::r2:
-        break;
+        case Look::r2:
+            break;
     }
 
     return "r2";

@@ -10,10 +10,11 @@
 
 namespace
 {
-const char* const expectedNames[] = { "Mode",      "Input",       "Threshold", "FET Ratio",     "Ratio",
-                                      "Peak Reduction", "Attack",  "Release",   "Auto Release",  "Knee",
-                                      "Mix",       "Output",      "Auto Gain", "SC HPF",        "Ext Sidechain",
-                                      "SC Listen", "Stereo Link", "Bypass" };
+const char* const expectedNames[] = { "Mode",         "Input",          "Threshold",     "FET Ratio",
+                                      "Ratio",        "Peak Reduction", "Attack",        "Release",
+                                      "Auto Release", "Knee",           "Mix",           "Output",
+                                      "Auto Gain",    "SC HPF",         "Ext Sidechain", "SC Listen",
+                                      "Stereo Link",  "Bypass" };
 
 struct Format
 {
@@ -23,8 +24,8 @@ struct Format
     std::function<std::unique_ptr<juce::AudioPluginInstance> (juce::String&)> load;
 };
 
-std::unique_ptr<juce::AudioPluginInstance> loadWith (juce::AudioPluginFormat& format, const juce::String& fileOrId,
-                                                     juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> loadWith (juce::AudioPluginFormat& format,
+                                                     const juce::String& fileOrId, juce::String& error)
 {
     juce::OwnedArray<juce::PluginDescription> types;
     format.findAllTypesForFile (types, fileOrId);
@@ -51,8 +52,9 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2 (juce::String& error)
     setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
 
     static juce::LV2PluginFormat format;
-    format.searchPathsForPlugins (juce::FileSearchPath (juce::File (MORVANE_LV2_BUNDLE).getParentDirectory().getFullPathName()),
-                                  false, false);
+    format.searchPathsForPlugins (
+        juce::FileSearchPath (juce::File (MORVANE_LV2_BUNDLE).getParentDirectory().getFullPathName()), false,
+        false);
     return loadWith (format, MORVANE_LV2_URI, error);
 }
 
@@ -79,8 +81,8 @@ float runSine (juce::AudioPluginInstance& plugin, float amplitude, int blocks = 
         for (int ch = 0; ch < juce::jmin (2, channels); ++ch)
             for (int i = 0; i < 512; ++i)
                 buffer.setSample (ch, i,
-                                  amplitude * std::sin (2.0f * juce::MathConstants<float>::pi * 220.0f
-                                                        * static_cast<float> (block * 512 + i) / 48000.0f));
+                                  amplitude * std::sin (2.0f * juce::MathConstants<float>::pi * 220.0f *
+                                                        static_cast<float> (block * 512 + i) / 48000.0f));
         plugin.processBlock (buffer, midi);
 
         peak = 0.0f;
@@ -133,13 +135,15 @@ TEST_P (HostedPlugin, ShowsTheEighteenParametersByName)
     {
         EXPECT_NE (findByName (*plugin, expectedNames[i]), nullptr) << expectedNames[i];
         if (GetParam().keepsParameterOrder)
+        {
             EXPECT_EQ (parameters[i]->getName (100), expectedNames[i]) << "index " << i;
+        }
     }
 
     // Wrappers may add their own program parameter, nothing else.
     for (auto* parameter : parameters)
-        EXPECT_TRUE (juce::StringArray (expectedNames, 18).contains (parameter->getName (100))
-                     || parameter->getName (100).toLowerCase() == "program")
+        EXPECT_TRUE (juce::StringArray (expectedNames, 18).contains (parameter->getName (100)) ||
+                     parameter->getName (100).toLowerCase() == "program")
             << "unexpected parameter " << parameter->getName (100);
 }
 
@@ -220,9 +224,15 @@ TEST_P (HostedPlugin, SurvivesExtSidechainWithNothingConnectedToIt)
     EXPECT_GT (peak, 0.05f);
 }
 
+std::string formatName (const testing::TestParamInfo<Format>& format)
+{
+    return format.param.name;
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin,
-                          testing::Values (Format { "VST3", true, true, loadVst3 }, Format { "LV2", false, false, loadLv2 }),
-                          [] (const testing::TestParamInfo<Format>& info) { return std::string (info.param.name); });
+                          testing::Values (Format{ "VST3", true, true, loadVst3 },
+                                           Format{ "LV2", false, false, loadLv2 }),
+                          formatName);
 
 TEST (Lv2Bundle, ManifestNamesTheRealUriAndChoiceLabelsInPlainUnits)
 {
@@ -235,8 +245,10 @@ TEST (Lv2Bundle, ManifestNamesTheRealUriAndChoiceLabelsInPlainUnits)
         description << file.loadFileAsString();
 
     // "Tube" is choice index 2 of "mode", whose port range is 0..3.
-    const auto tube = description.fromFirstOccurrenceOf ("rdfs:label \"Tube\"", false, false).upToFirstOccurrenceOf ("]", false, false);
+    const auto tube = description.fromFirstOccurrenceOf ("rdfs:label \"Tube\"", false, false)
+                          .upToFirstOccurrenceOf ("]", false, false);
     EXPECT_TRUE (tube.contains ("rdf:value 2")) << tube;
-    const auto all = description.fromFirstOccurrenceOf ("rdfs:label \"ALL\"", false, false).upToFirstOccurrenceOf ("]", false, false);
+    const auto all = description.fromFirstOccurrenceOf ("rdfs:label \"ALL\"", false, false)
+                         .upToFirstOccurrenceOf ("]", false, false);
     EXPECT_TRUE (all.contains ("rdf:value 4")) << all;
 }

@@ -26,9 +26,21 @@ TEST (GainComputer, MatchesTheWorkedExamplesOfEachCharacter)
         float expected;
     };
 
-    auto fet = [] (int ratio) { auto p = withMode (mode::fet); p.fetRatio = ratio; return p; };
-    auto tube = [] (float ratio) { auto p = withMode (mode::tube); p.threshold = -18.0f; p.ratio = ratio; return p; };
-    auto clean = [] (float knee, float ratio) {
+    auto fet = [] (int ratio)
+    {
+        auto p = withMode (mode::fet);
+        p.fetRatio = ratio;
+        return p;
+    };
+    auto tube = [] (float ratio)
+    {
+        auto p = withMode (mode::tube);
+        p.threshold = -18.0f;
+        p.ratio = ratio;
+        return p;
+    };
+    auto clean = [] (float knee, float ratio)
+    {
         auto p = withMode (mode::clean);
         p.threshold = -18.0f;
         p.ratio = ratio;
@@ -141,7 +153,8 @@ TEST (Colour, KeepsSilenceSilentAndLimitsExtremeSamples)
         {
             EXPECT_TRUE (std::isfinite (character::colour (p, inf, 10.0f))) << "mode " << m;
             EXPECT_EQ (character::colour (p, inf, 10.0f), character::colour (p, 8.0f, 10.0f)) << "mode " << m;
-            EXPECT_EQ (character::colour (p, -inf, 10.0f), character::colour (p, -8.0f, 10.0f)) << "mode " << m;
+            EXPECT_EQ (character::colour (p, -inf, 10.0f), character::colour (p, -8.0f, 10.0f))
+                << "mode " << m;
         }
     }
 }
@@ -165,7 +178,8 @@ TEST (LevelDetector, UsesTheCoefficientsOfItsCharacter)
     LevelDetector detector;
     detector.prepare (48000.0);
 
-    auto coefficient = [] (double seconds) { return static_cast<float> (std::exp (-1.0 / (seconds * 48000.0))); };
+    auto coefficient = [] (double seconds)
+    { return static_cast<float> (std::exp (-1.0 / (seconds * 48000.0))); };
 
     // FET while idle: release scaled by 0.4.
     detector.startBlock ({ mode::fet, 20.0e-6f, 0.05f, false });
@@ -249,8 +263,10 @@ void expectKernelMatchesReference (juce::Random& random)
             const float g = random.nextFloat() * 40.0f;
             const float r = character::gainComputer (p, e);
             const float c = character::colour (p, y, g);
-            ASSERT_NEAR (kernel.reduction (e), r, std::abs (r) * 1.0e-6f + 1.0e-7f) << "mode " << Mode << " e " << e;
-            ASSERT_NEAR (kernel.shape (y, g), c, std::abs (c) * 1.0e-6f + 1.0e-7f) << "mode " << Mode << " y " << y;
+            ASSERT_NEAR (kernel.reduction (e), r, std::abs (r) * 1.0e-6f + 1.0e-7f)
+                << "mode " << Mode << " e " << e;
+            ASSERT_NEAR (kernel.shape (y, g), c, std::abs (c) * 1.0e-6f + 1.0e-7f)
+                << "mode " << Mode << " y " << y;
         }
     }
 }

@@ -107,7 +107,7 @@ TEST (Engine, BypassFadesToTheUntouchedInputOverTenMilliseconds)
     // Still fading at sample 439 (wet 1/441 left after 440 steps) ...
     int lastDifferent = -1;
     for (int i = 0; i < 2048; ++i)
-        if (! bitIdentical (buffer.getSample (0, i), next.getSample (0, i)))
+        if (!bitIdentical (buffer.getSample (0, i), next.getSample (0, i)))
             lastDifferent = i;
 
     EXPECT_GE (lastDifferent, 430);
@@ -153,7 +153,7 @@ TEST (Engine, LongBlocksAreSplitIntoPreparedSubBlocks)
     oneSubBlock.process (single, nullptr, p);
     bool anyDifferent = false;
     for (int i = 0; i < 4096; ++i)
-        anyDifferent |= ! bitIdentical (single.getSample (0, i), wholeBuffer.getSample (0, i));
+        anyDifferent |= !bitIdentical (single.getSample (0, i), wholeBuffer.getSample (0, i));
     EXPECT_TRUE (anyDifferent) << "release was not refreshed per sub-block";
 
     // The meter record covers the whole call, including the peak in the last sub-block.
@@ -188,7 +188,7 @@ TEST (Engine, MetersReportPeakRmsAndLargestReduction)
     CompressorEngine engine;
     engine.prepare (rate, 4800);
     auto buffer = sine (2, 4800, 0.5f, 100.0f); // whole periods
-    engine.process (buffer, nullptr, EngineParams {});
+    engine.process (buffer, nullptr, EngineParams{});
 
     EXPECT_NEAR (engine.meters.inputPeakDb.load(), 20.0f * std::log10 (0.5f), 1.0e-3f);
     EXPECT_NEAR (engine.meters.inputRmsDb.load(), 20.0f * std::log10 (0.5f / std::sqrt (2.0f)), 1.0e-2f);
@@ -252,7 +252,8 @@ TEST (Engine, MonoSidechainKeysBothChannels)
     engine.process (buffer, &mono, p);
 
     for (int ch = 0; ch < 2; ++ch)
-        EXPECT_LT (std::abs (buffer.getSample (ch, 1000)), 0.5f * std::abs (input.getSample (ch, 1000)) + 1.0e-6f)
+        EXPECT_LT (std::abs (buffer.getSample (ch, 1000)),
+                   0.5f * std::abs (input.getSample (ch, 1000)) + 1.0e-6f)
             << "channel " << ch << " was not keyed";
 }
 
@@ -300,7 +301,7 @@ TEST (Engine, LinkSharesTheLoudestChannelsReduction)
         return buffer.getMagnitude (1, 1024, 1024) / 0.008f; // right channel gain
     };
 
-    EXPECT_GT (run (0.0f), 0.9f);  // right is below threshold on its own
+    EXPECT_GT (run (0.0f), 0.9f);   // right is below threshold on its own
     EXPECT_LT (run (100.0f), 0.2f); // right follows the left's reduction
     const float half = run (50.0f);
     EXPECT_GT (half, run (100.0f));

@@ -36,7 +36,7 @@ const ExpectedParameter expectedParameters[] = {
     { "bypass", "Bypass", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f },
 };
 
-const std::set<juce::String> booleanIds { "autoRelease", "autoGain", "extSc", "scListen", "bypass" };
+const std::set<juce::String> booleanIds{ "autoRelease", "autoGain", "extSc", "scListen", "bypass" };
 } // namespace
 
 TEST (ParameterSet, HostSeesEighteenParametersInOrderWithTheirRangesAndDefaults)
@@ -96,7 +96,7 @@ namespace
 {
 std::unique_ptr<halvex::BoolParam> makeBool()
 {
-    return std::make_unique<halvex::BoolParam> (juce::ParameterID { "b", 1 }, "B", false,
+    return std::make_unique<halvex::BoolParam> (juce::ParameterID{ "b", 1 }, "B", false,
                                                 juce::AudioParameterBoolAttributes());
 }
 
@@ -110,8 +110,9 @@ struct RecordingBool : halvex::BoolParam
 
 TEST (BoolParam, StoresOnlyZeroOrOneWithHalfAsTheSwitchPoint)
 {
-    const std::pair<float, float> cases[] = { { 0.5f, 1.0f },  { 0.49f, 0.0f }, { 0.0f, 0.0f }, { 1.0f, 1.0f },
-                                              { 0.73f, 1.0f }, { -3.0f, 0.0f }, { 7.0f, 1.0f } };
+    const std::pair<float, float> cases[] = { { 0.5f, 1.0f }, { 0.49f, 0.0f }, { 0.0f, 0.0f },
+                                              { 1.0f, 1.0f }, { 0.73f, 1.0f }, { -3.0f, 0.0f },
+                                              { 7.0f, 1.0f } };
     auto parameter = makeBool();
     for (auto [in, stored] : cases)
     {
@@ -122,10 +123,10 @@ TEST (BoolParam, StoresOnlyZeroOrOneWithHalfAsTheSwitchPoint)
 
 TEST (BoolParam, ReportsEveryNewStateToItsHook)
 {
-    RecordingBool parameter (juce::ParameterID { "b", 1 }, "B", true, juce::AudioParameterBoolAttributes());
+    RecordingBool parameter (juce::ParameterID{ "b", 1 }, "B", true, juce::AudioParameterBoolAttributes());
     parameter.setValue (0.9f);
     parameter.setValue (0.1f);
-    EXPECT_EQ (parameter.seen, (std::vector<bool> { true, false }));
+    EXPECT_EQ (parameter.seen, (std::vector<bool>{ true, false }));
     EXPECT_EQ (parameter.getDefaultValue(), 1.0f);
     EXPECT_EQ (parameter.getNumSteps(), 2);
     EXPECT_TRUE (parameter.isDiscrete());
@@ -135,9 +136,9 @@ TEST (BoolParam, ReportsEveryNewStateToItsHook)
 TEST (BoolParam, ParsesOnlyTheListedOnWords)
 {
     const std::pair<const char*, float> cases[] = {
-        { " Yes ", 1.0f }, { "TRUE", 1.0f },    { "Y", 1.0f },   { "on", 1.0f },  { "1", 1.0f },
-        { "t", 1.0f },     { "\tOn\n", 1.0f },  { "enabled", 0.0f }, { "no", 0.0f }, { "off", 0.0f },
-        { "0", 0.0f },     { "", 0.0f },        { "2", 0.0f },   { "yess", 0.0f },
+        { " Yes ", 1.0f }, { "TRUE", 1.0f },   { "Y", 1.0f },       { "on", 1.0f },   { "1", 1.0f },
+        { "t", 1.0f },     { "\tOn\n", 1.0f }, { "enabled", 0.0f }, { "no", 0.0f },   { "off", 0.0f },
+        { "0", 0.0f },     { "", 0.0f },       { "2", 0.0f },       { "yess", 0.0f },
     };
     auto parameter = makeBool();
     for (auto [text, expected] : cases)

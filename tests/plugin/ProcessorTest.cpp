@@ -30,10 +30,10 @@ void setRaw (CompressorAudioProcessor& p, const char* id, float value)
 }
 
 const std::pair<const char*, float> defaults[] = {
-    { "mode", 3 },       { "input", 0 },    { "threshold", -18 }, { "fetRatio", 0 },   { "ratio", 4 },
-    { "peakReduction", 40 }, { "attack", 35 }, { "release", 50 },  { "autoRelease", 0 }, { "knee", 6 },
-    { "mix", 100 },      { "output", 0 },   { "autoGain", 0 },    { "scHpf", 20 },     { "extSc", 0 },
-    { "scListen", 0 },   { "link", 100 },   { "bypass", 0 },
+    { "mode", 3 },           { "input", 0 },   { "threshold", -18 }, { "fetRatio", 0 },    { "ratio", 4 },
+    { "peakReduction", 40 }, { "attack", 35 }, { "release", 50 },    { "autoRelease", 0 }, { "knee", 6 },
+    { "mix", 100 },          { "output", 0 },  { "autoGain", 0 },    { "scHpf", 20 },      { "extSc", 0 },
+    { "scListen", 0 },       { "link", 100 },  { "bypass", 0 },
 };
 } // namespace
 

@@ -13,7 +13,7 @@
 
 namespace
 {
-std::atomic<long> allocationCount { 0 };
+std::atomic<long> allocationCount{ 0 };
 thread_local bool counting = false;
 
 void* countedAllocate (std::size_t size)
@@ -30,7 +30,8 @@ void* countedAllocateAligned (std::size_t size, std::align_val_t alignment)
     if (counting)
         allocationCount.fetch_add (1, std::memory_order_relaxed);
     void* p = nullptr;
-    if (posix_memalign (&p, std::max (sizeof (void*), static_cast<std::size_t> (alignment)), size == 0 ? 1 : size) != 0)
+    if (posix_memalign (&p, std::max (sizeof (void*), static_cast<std::size_t> (alignment)),
+                        size == 0 ? 1 : size) != 0)
         throw std::bad_alloc();
     return p;
 }
@@ -42,26 +43,76 @@ struct CountingScope
 };
 } // namespace
 
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
+void* operator new (std::size_t size)
+{
+    return countedAllocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return countedAllocate (size);
+}
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return countedAllocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return countedAllocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return countedAllocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return countedAllocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
-void* operator new (std::size_t size, std::align_val_t a) { return countedAllocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return countedAllocateAligned (size, a); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void* operator new (std::size_t size, std::align_val_t a)
+{
+    return countedAllocateAligned (size, a);
+}
+void* operator new[] (std::size_t size, std::align_val_t a)
+{
+    return countedAllocateAligned (size, a);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free (p);
+}
 
 TEST (RealtimeSafety, CounterSeesAnAllocationWhenOneHappens)
 {
@@ -84,7 +135,8 @@ TEST (RealtimeSafety, ProcessBlockAllocatesNothingInAnyCharacterWithOrWithoutSid
             CompressorAudioProcessor processor;
             juce::AudioProcessor::BusesLayout layout;
             layout.inputBuses.add (juce::AudioChannelSet::stereo());
-            layout.inputBuses.add (sidechain ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::disabled());
+            layout.inputBuses.add (sidechain ? juce::AudioChannelSet::stereo()
+                                             : juce::AudioChannelSet::disabled());
             layout.outputBuses.add (juce::AudioChannelSet::stereo());
             ASSERT_TRUE (processor.setBusesLayout (layout));
             processor.prepareToPlay (48000.0, 512);
@@ -110,13 +162,14 @@ TEST (RealtimeSafety, ProcessBlockAllocatesNothingInAnyCharacterWithOrWithoutSid
                 testsignals::fillSine (buffer, 48000.0, 110.0f, 0.8f, block * 2048);
                 // Host-sized blocks, a block longer than prepared, and an empty one.
                 const int length = block % 5 == 4 ? 2048 : (block % 5 == 3 ? 0 : 512);
-                juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), length);
+                juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                               length);
 
                 CountingScope scope;
                 processor.processBlock (view, midi);
             }
 
-            EXPECT_EQ (allocationCount.load(), 0) << "mode " << mode << (sidechain ? " with" : " without")
-                                                  << " sidechain";
+            EXPECT_EQ (allocationCount.load(), 0)
+                << "mode " << mode << (sidechain ? " with" : " without") << " sidechain";
         }
 }

@@ -125,14 +125,15 @@ TEST (HostRobustness, ParametersChangedFromAnotherThreadWhileAudioRuns)
 {
     CompressorAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
-    std::atomic<bool> running { true };
+    std::atomic<bool> running{ true };
 
-    std::thread automation ([&]
-    {
-        juce::Random random (5);
-        while (running.load())
-            processor.getParameters()[random.nextInt (18)]->setValueNotifyingHost (random.nextFloat());
-    });
+    std::thread automation (
+        [&]
+        {
+            juce::Random random (5);
+            while (running.load())
+                processor.getParameters()[random.nextInt (18)]->setValueNotifyingHost (random.nextFloat());
+        });
 
     juce::Random random (6);
     juce::MidiBuffer midi;

@@ -98,7 +98,8 @@ TEST (StateChunk, RestoresTheShownProgramIntoAFreshInstance)
 TEST (StateChunk, UserPresetNameTravelsWithItsCheck)
 {
     CompressorAudioProcessor source;
-    source.shownPreset.write (-1, juce::String::fromUTF8 ("Lead Vox <rough> & \"warm\" \xc3\xa9t\xc3\xa9 \xe2\x9c\x93"));
+    source.shownPreset.write (
+        -1, juce::String::fromUTF8 ("Lead Vox <rough> & \"warm\" \xc3\xa9t\xc3\xa9 \xe2\x9c\x93"));
     setRaw (source, "threshold", -31.5f);
     const auto block = save (source);
 
@@ -106,7 +107,8 @@ TEST (StateChunk, UserPresetNameTravelsWithItsCheck)
     restore (target, block);
     const auto shown = target.shownPreset.read();
     EXPECT_EQ (shown.factoryIndex, -1);
-    EXPECT_EQ (shown.userPresetName, juce::String::fromUTF8 ("Lead Vox <rough> & \"warm\" \xc3\xa9t\xc3\xa9 \xe2\x9c\x93"));
+    EXPECT_EQ (shown.userPresetName,
+               juce::String::fromUTF8 ("Lead Vox <rough> & \"warm\" \xc3\xa9t\xc3\xa9 \xe2\x9c\x93"));
     EXPECT_FLOAT_EQ (raw (target, "threshold"), -31.5f);
 }
 
@@ -145,16 +147,28 @@ TEST (StateChunk, MalformedTruncatedOrForeignChunksChangeNothing)
         { "another magic", withMagic },
         { "truncated XML", truncated },
         { "zero stored length", zeroLength },
-        { "foreign root", chunkFromXml ("<FOREIGN stateVersion=\"2\"><PARAM id=\"knee\" value=\"1\"/></FOREIGN>") },
-        { "not XML", [] { juce::MemoryBlock b; juce::MemoryOutputStream o (b, false); o.writeInt (0x21324356); o.writeInt (5); o.write ("hello", 6); return b; }() },
+        { "foreign root",
+          chunkFromXml ("<FOREIGN stateVersion=\"2\"><PARAM id=\"knee\" value=\"1\"/></FOREIGN>") },
+        { "not XML",
+          []
+          {
+              juce::MemoryBlock b;
+              juce::MemoryOutputStream o (b, false);
+              o.writeInt (0x21324356);
+              o.writeInt (5);
+              o.write ("hello", 6);
+              return b;
+          }() },
         { "empty", juce::MemoryBlock() },
         // Text that the framework's XML parser would read past the end of, or loop on for ever.
         { "truncated UTF-8 sequence at the end", chunkFromBytes ("<PARAMETERS>a\xc3") },
         { "stray continuation byte", chunkFromBytes ("<PARAMETERS stateVersion=\"\x80\"/>") },
         { "overlong encoding", chunkFromBytes ("<PARAMETERS stateVersion=\"\xc0\xaf\"/>") },
         { "encoded surrogate", chunkFromBytes ("<PARAMETERS stateVersion=\"\xed\xa0\x80\"/>") },
-        { "instruction after text in an element", chunkFromBytes ("<PARAMETERS>a<?x y?>#<PARAM id=\"knee\" value=\"1\"/></PARAMETERS>") },
-        { "instruction without a declaration", chunkFromBytes ("<?pi?><PARAMETERS><PARAM id=\"knee\" value=\"1\"/></PARAMETERS>") },
+        { "instruction after text in an element",
+          chunkFromBytes ("<PARAMETERS>a<?x y?>#<PARAM id=\"knee\" value=\"1\"/></PARAMETERS>") },
+        { "instruction without a declaration",
+          chunkFromBytes ("<?pi?><PARAMETERS><PARAM id=\"knee\" value=\"1\"/></PARAMETERS>") },
     };
 
     for (const auto& [what, chunk] : cases)

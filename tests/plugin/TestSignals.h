@@ -15,9 +15,9 @@ inline void fillSine (juce::AudioBuffer<float>& buffer, double sampleRate, float
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             buffer.setSample (ch, i,
-                              amplitude
-                                  * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency
-                                                                  * (startSample + i) / sampleRate)));
+                              amplitude *
+                                  static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi *
+                                                                frequency * (startSample + i) / sampleRate)));
 }
 
 /** True when every sample of the buffer is finite and not subnormal. */
@@ -27,7 +27,7 @@ inline bool allFiniteAndNormal (const juce::AudioBuffer<float>& buffer)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
             const float s = buffer.getSample (ch, i);
-            if (! std::isfinite (s) || std::fpclassify (s) == FP_SUBNORMAL)
+            if (!std::isfinite (s) || std::fpclassify (s) == FP_SUBNORMAL)
                 return false;
         }
     return true;

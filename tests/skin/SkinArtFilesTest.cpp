@@ -21,7 +21,7 @@ namespace
 {
 const juce::File& artDir()
 {
-    static const juce::File dir { juce::String (MORVANE_SKIN_ART_DIR) };
+    static const juce::File dir{ juce::String (MORVANE_SKIN_ART_DIR) };
     return dir;
 }
 
@@ -36,17 +36,17 @@ struct AssetRow
     std::vector<const char*> layers;
 };
 
-const std::vector<const char*> knobLayers { "body", "env", "light", "ptr_dark", "ptr_idle" };
-const std::vector<const char*> dialLayers { "base", "hi", "light", "shade" };
+const std::vector<const char*> knobLayers{ "body", "env", "light", "ptr_dark", "ptr_idle" };
+const std::vector<const char*> dialLayers{ "base", "hi", "light", "shade" };
 
 // The geometry the drawing code is written against, in contract order.
 const std::vector<AssetRow>& assetTable()
 {
-    static const std::vector<AssetRow> rows {
-        { "knob_hero", 132, 132, 66, 66.00006294250488,
-          juce::Point<double> (66, 58.72323274612427), 44.0, -16, knobLayers },
-        { "knob_secondary", 96, 96, 48, 48.000060081481934,
-          juce::Point<double> (48, 42.70782279968262), 32.0, -16, knobLayers },
+    static const std::vector<AssetRow> rows{
+        { "knob_hero", 132, 132, 66, 66.00006294250488, juce::Point<double> (66, 58.72323274612427), 44.0,
+          -16, knobLayers },
+        { "knob_secondary", 96, 96, 48, 48.000060081481934, juce::Point<double> (48, 42.70782279968262), 32.0,
+          -16, knobLayers },
         { "knob_small", 57, 57, 28.499999999999996, 28.500061154365536,
           juce::Point<double> (28.499999999999996, 25.357793569564816), 19.0, -16, knobLayers },
         { "dial_hero", 132, 132, 66, 66.00006294250488, std::nullopt, std::nullopt, -16, dialLayers },
@@ -91,16 +91,19 @@ PngHeader readHeader (const juce::File& file)
     juce::MemoryBlock data;
     PngHeader h;
 
-    if (! file.loadFileAsData (data) || data.getSize() < 33)
+    if (!file.loadFileAsData (data) || data.getSize() < 33)
         return h;
 
     const auto* b = static_cast<const juce::uint8*> (data.getData());
     const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
-    h.isPng = std::equal (std::begin (signature), std::end (signature), b)
-              && std::memcmp (b + 12, "IHDR", 4) == 0;
+    h.isPng =
+        std::equal (std::begin (signature), std::end (signature), b) && std::memcmp (b + 12, "IHDR", 4) == 0;
 
     const auto be32 = [b] (int at)
-    { return (int) (((juce::uint32) b[at] << 24) | ((juce::uint32) b[at + 1] << 16) | ((juce::uint32) b[at + 2] << 8) | b[at + 3]); };
+    {
+        return (int) (((juce::uint32) b[at] << 24) | ((juce::uint32) b[at + 1] << 16) |
+                      ((juce::uint32) b[at + 2] << 8) | b[at + 3]);
+    };
 
     h.width = be32 (16);
     h.height = be32 (20);
@@ -113,7 +116,7 @@ juce::Image loadLayer (const juce::String& fileName)
 {
     juce::FileInputStream in (artDir().getChildFile (fileName));
 
-    if (! in.openedOk())
+    if (!in.openedOk())
         return {};
 
     juce::PNGImageFormat png;
@@ -127,10 +130,14 @@ float premultiplied (const juce::Image::BitmapData& d, int x, int y, int c)
     const auto& p = *reinterpret_cast<const juce::PixelARGB*> (d.getPixelPointer (x, y));
     switch (c)
     {
-        case 0: return p.getRed();
-        case 1: return p.getGreen();
-        case 2: return p.getBlue();
-        default: return p.getAlpha();
+        case 0:
+            return p.getRed();
+        case 1:
+            return p.getGreen();
+        case 2:
+            return p.getBlue();
+        default:
+            return p.getAlpha();
     }
 }
 
@@ -210,10 +217,16 @@ TEST (SkinArtContract, AssetsCarryTheirGeometryInContractOrder)
 
 TEST (SkinArtContract, DescriptiveKeysDescribeTheRenders)
 {
-    struct KnobKeys { const char* name; int px; double capR; int knurl; };
-    const KnobKeys knobs[] { { "knob_hero", 88, 35.2, 39 },
-                             { "knob_secondary", 64, 25.6, 29 },
-                             { "knob_small", 38, 15.200000000000001, 18 } };
+    struct KnobKeys
+    {
+        const char* name;
+        int px;
+        double capR;
+        int knurl;
+    };
+    const KnobKeys knobs[]{ { "knob_hero", 88, 35.2, 39 },
+                            { "knob_secondary", 64, 25.6, 29 },
+                            { "knob_small", 38, 15.200000000000001, 18 } };
 
     for (const auto& k : knobs)
     {
@@ -227,8 +240,14 @@ TEST (SkinArtContract, DescriptiveKeysDescribeTheRenders)
         EXPECT_EQ ((double) a["renderScale"], 4.0) << k.name;
     }
 
-    struct DialKeys { const char* name; int px; double rb; int marks; };
-    const DialKeys dials[] { { "dial_hero", 88, 53.5, 50 }, { "dial_secondary", 64, 40.0, 30 } };
+    struct DialKeys
+    {
+        const char* name;
+        int px;
+        double rb;
+        int marks;
+    };
+    const DialKeys dials[]{ { "dial_hero", 88, 53.5, 50 }, { "dial_secondary", 64, 40.0, 30 } };
 
     for (const auto& d : dials)
     {
@@ -245,7 +264,7 @@ TEST (SkinArtFiles, FolderHoldsExactlyTheContractAndTheLayerImages)
 {
     // The build embeds every r2* file it finds, and the art cache expects
     // exactly 47 resources: a stray or missing file changes what ships.
-    std::set<juce::String> expected { "r2.json" };
+    std::set<juce::String> expected{ "r2.json" };
 
     for (const auto& r : assetTable())
         for (const auto* layer : r.layers)
@@ -315,8 +334,10 @@ TEST (SkinArtFiles, BothDensitiesShowTheSamePicture)
                 {
                     for (int c = 0; c < channels; ++c)
                     {
-                        const auto reduced = 0.25 * (premultiplied (d2, 2 * x, 2 * y, c) + premultiplied (d2, 2 * x + 1, 2 * y, c)
-                                                     + premultiplied (d2, 2 * x, 2 * y + 1, c) + premultiplied (d2, 2 * x + 1, 2 * y + 1, c));
+                        const auto reduced = 0.25 * (premultiplied (d2, 2 * x, 2 * y, c) +
+                                                     premultiplied (d2, 2 * x + 1, 2 * y, c) +
+                                                     premultiplied (d2, 2 * x, 2 * y + 1, c) +
+                                                     premultiplied (d2, 2 * x + 1, 2 * y + 1, c));
                         diff += std::abs (reduced - premultiplied (d1, x, y, c));
                         total += reduced;
                     }
@@ -426,8 +447,12 @@ TEST (SkinArtKnobs, BodyStandsOnItsFootprintAndEnvironmentLightsOnlyTheKnob)
 
 TEST (SkinArtDials, ScaleMarksAreOnePerStepAndBaseRingSpansTheTravel)
 {
-    struct DialCase { const char* name; int marks; };
-    const DialCase cases[] { { "dial_hero", 50 }, { "dial_secondary", 30 } };
+    struct DialCase
+    {
+        const char* name;
+        int marks;
+    };
+    const DialCase cases[]{ { "dial_hero", 50 }, { "dial_secondary", 30 } };
     constexpr double travel = 144.0;
 
     for (const auto& dc : cases)

@@ -70,51 +70,51 @@ juce::String applyOption (RenderOptions& options, const OptionName& option, cons
 {
     switch (option.option)
     {
-    case Option::input:
-        return setPath (options.inputPath, value, "input");
-    case Option::output:
-        return setPath (options.outputPath, value, "output");
-    case Option::sidechain:
-        return setPath (options.sidechainPath, value, "sidechain");
+        case Option::input:
+            return setPath (options.inputPath, value, "input");
+        case Option::output:
+            return setPath (options.outputPath, value, "output");
+        case Option::sidechain:
+            return setPath (options.sidechainPath, value, "sidechain");
 
-    case Option::program:
-        if (value.trim().isEmpty())
-            return "empty program name";
-        options.program = value.trim();
-        return {};
+        case Option::program:
+            if (value.trim().isEmpty())
+                return "empty program name";
+            options.program = value.trim();
+            return {};
 
-    case Option::rate:
-    {
-        const auto rate = parseNumber (value);
-        if (!rate || *rate < RenderOptions::minSampleRate || *rate > RenderOptions::maxSampleRate)
-            return "invalid sample rate " + quoted (value) + " (expected " +
-                   juce::String (RenderOptions::minSampleRate, 0) + " to " +
-                   juce::String (RenderOptions::maxSampleRate, 0) + " Hz)";
-        options.sampleRate = *rate;
-        return {};
-    }
+        case Option::rate:
+        {
+            const auto rate = parseNumber (value);
+            if (!rate || *rate < RenderOptions::minSampleRate || *rate > RenderOptions::maxSampleRate)
+                return "invalid sample rate " + quoted (value) + " (expected " +
+                       juce::String (RenderOptions::minSampleRate, 0) + " to " +
+                       juce::String (RenderOptions::maxSampleRate, 0) + " Hz)";
+            options.sampleRate = *rate;
+            return {};
+        }
 
-    case Option::block:
-    {
-        const auto size = parseInteger (value);
-        if (!size || *size < 1 || *size > RenderOptions::maxBlockSize)
-            return "invalid block size " + quoted (value) + " (expected 1 to " +
-                   juce::String (RenderOptions::maxBlockSize) + " samples)";
-        options.blockSize = *size;
-        return {};
-    }
+        case Option::block:
+        {
+            const auto size = parseInteger (value);
+            if (!size || *size < 1 || *size > RenderOptions::maxBlockSize)
+                return "invalid block size " + quoted (value) + " (expected 1 to " +
+                       juce::String (RenderOptions::maxBlockSize) + " samples)";
+            options.blockSize = *size;
+            return {};
+        }
 
-    case Option::quiet:
-        options.quiet = true;
-        return {};
-    case Option::list:
-        options.listProgramsAndParameters = true;
-        return {};
-    case Option::help:
-        options.showHelp = true;
-        return {};
-    case Option::none:
-        break;
+        case Option::quiet:
+            options.quiet = true;
+            return {};
+        case Option::list:
+            options.listProgramsAndParameters = true;
+            return {};
+        case Option::help:
+            options.showHelp = true;
+            return {};
+        case Option::none:
+            break;
     }
 
     jassertfalse;
