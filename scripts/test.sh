@@ -24,7 +24,7 @@ echo "== Sanitized build (clang, AddressSanitizer + UndefinedBehaviorSanitizer) 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMORVANE_FUZZ=ON -DMORVANE_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build "$build/sanitize" -j2
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 (cd "$build/sanitize" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j2)
 
