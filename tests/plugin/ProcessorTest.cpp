@@ -213,3 +213,12 @@ TEST (FactoryPrograms, OutOfRangeIndicesChangeNothing)
         EXPECT_EQ (processor.shownPreset.programCount.load(), 1);
     }
 }
+
+TEST (PluginIdentity, NameVersionAndAudioUnitFactoryAreTheProducts)
+{
+    // What the plug-in formats are built with: hosts and the macOS Audio Unit
+    // registry find the plug-in by these.
+    EXPECT_STREQ (JucePlugin_Name, "Morvane Compressor");
+    EXPECT_STREQ (JucePlugin_VersionString, "1.2.2");
+    EXPECT_STREQ (JucePlugin_AUExportPrefixQuoted "Factory", "Morvane_CompressorAUFactory");
+}
