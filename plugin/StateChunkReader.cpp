@@ -1,5 +1,7 @@
 #include "plugin/StateChunkReader.h"
 
+#include "presets/PresetFormat.h"
+
 #include <cstring>
 #include <limits>
 
@@ -8,62 +10,13 @@ namespace comp
 
 bool isWellFormedUtf8 (const char* text, size_t numBytes) noexcept
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
-    size_t i = 0;
+    const std::string_view view (text, numBytes);
+    size_t pos = 0;
+    char32_t codePoint = 0;
 
-    while (i < numBytes)
-    {
-        const unsigned char lead = bytes[i];
-
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        int length = 0;
-        std::uint32_t codePoint = 0;
-        std::uint32_t smallest = 0;
-
-        if ((lead & 0xe0) == 0xc0)
-        {
-            length = 2;
-            codePoint = lead & 0x1fu;
-            smallest = 0x80;
-        }
-        else if ((lead & 0xf0) == 0xe0)
-        {
-            length = 3;
-            codePoint = lead & 0x0fu;
-            smallest = 0x800;
-        }
-        else if ((lead & 0xf8) == 0xf0)
-        {
-            length = 4;
-            codePoint = lead & 0x07u;
-            smallest = 0x10000;
-        }
-        else
-        {
-            return false; // a continuation byte or an invalid lead byte
-        }
-
-        if (numBytes - i < static_cast<size_t> (length))
+    while (pos < view.size())
+        if (!halvex::presets::detail::decodeUtf8 (view, pos, codePoint))
             return false;
-
-        for (int k = 1; k < length; ++k)
-        {
-            const unsigned char next = bytes[i + static_cast<size_t> (k)];
-            if ((next & 0xc0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3fu);
-        }
-
-        if (codePoint < smallest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-            return false;
-
-        i += static_cast<size_t> (length);
-    }
 
     return true;
 }

@@ -1,4 +1,5 @@
 #include "plugin/CharacterModels.h"
+#include "ParameterAccess.h"
 #include "plugin/PluginProcessor.h"
 #include "TestSignals.h"
 
@@ -6,6 +7,9 @@
 
 namespace
 {
+using testparams::raw;
+using testparams::setRaw;
+
 using Set = juce::AudioChannelSet;
 
 juce::AudioProcessor::BusesLayout layout (Set in, Set out, std::optional<Set> sidechain)
@@ -16,17 +20,6 @@ juce::AudioProcessor::BusesLayout layout (Set in, Set out, std::optional<Set> si
         l.inputBuses.add (*sidechain);
     l.outputBuses.add (out);
     return l;
-}
-
-float raw (CompressorAudioProcessor& p, const char* id)
-{
-    return p.apvts.getRawParameterValue (id)->load();
-}
-
-void setRaw (CompressorAudioProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
 const std::pair<const char*, float> defaults[] = {

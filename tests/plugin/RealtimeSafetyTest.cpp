@@ -2,6 +2,7 @@
 // of this test program is replaced; a flag arms the counter only around the
 // calls under test, on the thread that makes them.
 
+#include "ParameterAccess.h"
 #include "plugin/PluginProcessor.h"
 #include "TestSignals.h"
 
@@ -141,11 +142,7 @@ TEST (RealtimeSafety, ProcessBlockAllocatesNothingInAnyCharacterWithOrWithoutSid
             ASSERT_TRUE (processor.setBusesLayout (layout));
             processor.prepareToPlay (48000.0, 512);
 
-            auto set = [&] (const char* id, float value)
-            {
-                auto* parameter = processor.apvts.getParameter (id);
-                parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-            };
+            auto set = [&] (const char* id, float value) { testparams::setRaw (processor, id, value); };
             set ("mode", static_cast<float> (mode));
             set ("extSc", sidechain ? 1.0f : 0.0f);
             set ("scHpf", 120.0f);

@@ -1,9 +1,13 @@
+#include "ParameterAccess.h"
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using testparams::raw;
+using testparams::setRaw;
+
 juce::MemoryBlock save (CompressorAudioProcessor& p)
 {
     juce::MemoryBlock block;
@@ -41,16 +45,6 @@ juce::MemoryBlock chunkFromXml (const juce::String& xml)
     return block;
 }
 
-float raw (CompressorAudioProcessor& p, const char* id)
-{
-    return p.apvts.getRawParameterValue (id)->load();
-}
-
-void setRaw (CompressorAudioProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 } // namespace
 
 TEST (StateChunk, HasTheBinaryXmlLayout)
