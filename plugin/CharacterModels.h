@@ -88,85 +88,6 @@ inline float fetRatioValue (int fetRatio) noexcept
     }
 }
 
-/** The character's gain computer: detector output in dB -> reduction in dB. */
-inline float gainComputer (const EngineParams& p, float detectorDb) noexcept
-{
-    switch (p.mode)
-    {
-        case mode::fet:
-        {
-            const float o = detectorDb + 20.0f;
-            const float w = p.fetRatio == fetRatioAll ? 10.0f : 3.0f;
-            return kneeCurve (o, w, 1.0f - 1.0f / fetRatioValue (p.fetRatio));
-        }
-        case mode::opto:
-        {
-            const float o = detectorDb + 10.0f;
-            const float pos = std::max (0.0f, o);
-            const float r = std::max (1.0001f, 2.0f + 3.0f * pos / (pos + 15.0f));
-            return kneeCurve (o, 12.0f, 1.0f - 1.0f / r);
-        }
-        case mode::tube:
-        {
-            const float o = detectorDb - p.threshold;
-            const float r = std::max (1.0001f, std::clamp (p.ratio, 1.5f, 10.0f));
-            return kneeCurve (o, 10.0f, 1.0f - 1.0f / r);
-        }
-        case mode::clean:
-        {
-            const float o = detectorDb - p.threshold;
-            const float s = 1.0f - 1.0f / std::max (1.0001f, p.ratio);
-            if (p.knee < 0.01f)
-                return o > 0.0f ? -s * o : 0.0f;
-            return kneeCurve (o, p.knee, s);
-        }
-        default:
-            return 0.0f;
-    }
-}
-
-/** The colour stage: shapes a gain-reduced sample y that is being reduced by
-    reductionDb (>= 0). Silence stays silence in every character; Clean passes
-    the sample through untouched. */
-inline float colour (const EngineParams& p, float y, float reductionDb) noexcept
-{
-    float drive;
-    switch (p.mode)
-    {
-        case mode::fet:
-            drive = 0.25f + 0.02f * std::max (0.0f, p.input) + 0.015f * reductionDb;
-            if (p.fetRatio == fetRatioAll)
-                drive *= 2.5f;
-            break;
-        case mode::opto:
-            drive = 0.12f + 0.008f * reductionDb;
-            break;
-        case mode::tube:
-            drive = 0.2f + 0.012f * reductionDb;
-            break;
-        default:
-            return y;
-    }
-
-    const float d = std::min (3.0f, drive);
-    if (d <= 0.0f)
-        return y;
-
-    const float yc = std::clamp (y, -8.0f, 8.0f);
-
-    if (p.mode == mode::fet)
-    {
-        // The squared term tilts the curve: even harmonics that grow with drive.
-        const float k = std::max (0.05f, 0.5f * d);
-        return std::tanh (k * (yc + 0.08f * d * yc * yc)) / k;
-    }
-
-    // A biased curve for the valve-like characters; subtracting the bias's own
-    // image keeps silence at zero.
-    const float k = std::max (0.05f, d * (p.mode == mode::opto ? 0.3f : 0.45f));
-    return (std::tanh (k * (yc + 0.15f)) - std::tanh (0.15f * k)) / k;
-}
-
 /** Automatic makeup gain in dB for Tube and Clean; 0 elsewhere or when off. */
 inline float makeupDb (const EngineParams& p) noexcept
 {
@@ -184,7 +105,7 @@ inline float makeupDb (const EngineParams& p) noexcept
 /** One character's settings resolved once per sub-block, so that the sample
     loop neither switches on the character nor divides by a setting. Mode is a
     compile-time character (-1 for an unknown one: no reduction, no colour).
-    Results agree with gainComputer and colour above to float rounding. */
+    gainComputer and colour below apply it to a single sample. */
 template <int Mode>
 struct Kernel
 {
@@ -265,11 +186,14 @@ struct Kernel
             const float yc = std::clamp (y, -8.0f, 8.0f);
             if constexpr (Mode == mode::fet)
             {
+                // The squared term tilts the curve: even harmonics that grow with drive.
                 const float k = std::max (0.05f, 0.5f * d);
                 return std::tanh (k * (yc + 0.08f * d * yc * yc)) / k;
             }
             else
             {
+                // A biased curve for the valve-like characters; subtracting the
+                // bias's own image keeps silence at zero.
                 const float k = std::max (0.05f, d * (Mode == mode::opto ? 0.3f : 0.45f));
                 return (std::tanh (k * (yc + 0.15f)) - std::tanh (0.15f * k)) / k;
             }
@@ -280,5 +204,42 @@ struct Kernel
     bool hardKnee = false;
     float driveBase = 0.0f, drivePerDb = 0.0f, driveScale = 1.0f;
 };
+
+/** The character's gain computer: detector output in dB -> reduction in dB
+    (0 or negative). One sample's worth of the per-sub-block kernel. */
+inline float gainComputer (const EngineParams& p, float detectorDb) noexcept
+{
+    switch (p.mode)
+    {
+        case mode::fet:
+            return Kernel<mode::fet> (p).reduction (detectorDb);
+        case mode::opto:
+            return Kernel<mode::opto> (p).reduction (detectorDb);
+        case mode::tube:
+            return Kernel<mode::tube> (p).reduction (detectorDb);
+        case mode::clean:
+            return Kernel<mode::clean> (p).reduction (detectorDb);
+        default:
+            return 0.0f;
+    }
+}
+
+/** The colour stage: shapes a gain-reduced sample y that is being reduced by
+    reductionDb (>= 0). Silence stays silence in every character; Clean passes
+    the sample through untouched. */
+inline float colour (const EngineParams& p, float y, float reductionDb) noexcept
+{
+    switch (p.mode)
+    {
+        case mode::fet:
+            return Kernel<mode::fet> (p).shape (y, reductionDb);
+        case mode::opto:
+            return Kernel<mode::opto> (p).shape (y, reductionDb);
+        case mode::tube:
+            return Kernel<mode::tube> (p).shape (y, reductionDb);
+        default:
+            return y;
+    }
+}
 
 } // namespace comp::character

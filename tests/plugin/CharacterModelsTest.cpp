@@ -242,6 +242,76 @@ TEST (LevelDetector, DensityRisesOnlyWhileReducingMoreThanHalfADecibel)
 //==============================================================================
 namespace
 {
+// The curves written out plainly, straight from their definitions, as an
+// independent check on the engine's per-sub-block kernels (which hoist the
+// settings out of the sample loop).
+float referenceKnee (float o, float w, float s)
+{
+    if (2.0f * o < -w)
+        return 0.0f;
+    if (2.0f * o > w)
+        return -s * o;
+    return -s * (o + w / 2.0f) * (o + w / 2.0f) / (2.0f * w);
+}
+
+float referenceReduction (const EngineParams& p, float e)
+{
+    switch (p.mode)
+    {
+        case mode::fet:
+        {
+            const float ratios[] = { 4.0f, 8.0f, 12.0f, 20.0f, 16.0f };
+            const float r = p.fetRatio >= 0 && p.fetRatio <= 4 ? ratios[p.fetRatio] : 4.0f;
+            return referenceKnee (e + 20.0f, p.fetRatio == 4 ? 10.0f : 3.0f, 1.0f - 1.0f / r);
+        }
+        case mode::opto:
+        {
+            const float o = e + 10.0f;
+            const float pos = std::max (0.0f, o);
+            return referenceKnee (o, 12.0f,
+                                  1.0f - 1.0f / std::max (1.0001f, 2.0f + 3.0f * pos / (pos + 15.0f)));
+        }
+        case mode::tube:
+            return referenceKnee (e - p.threshold, 10.0f,
+                                  1.0f - 1.0f / std::max (1.0001f, std::clamp (p.ratio, 1.5f, 10.0f)));
+        case mode::clean:
+        {
+            const float o = e - p.threshold;
+            const float s = 1.0f - 1.0f / std::max (1.0001f, p.ratio);
+            if (p.knee < 0.01f)
+                return o > 0.0f ? -s * o : 0.0f;
+            return referenceKnee (o, p.knee, s);
+        }
+        default:
+            return 0.0f;
+    }
+}
+
+float referenceColour (const EngineParams& p, float y, float g)
+{
+    float drive = 0.0f;
+    if (p.mode == mode::fet)
+        drive = (0.25f + 0.02f * std::max (0.0f, p.input) + 0.015f * g) * (p.fetRatio == 4 ? 2.5f : 1.0f);
+    else if (p.mode == mode::opto)
+        drive = 0.12f + 0.008f * g;
+    else if (p.mode == mode::tube)
+        drive = 0.2f + 0.012f * g;
+    else
+        return y;
+
+    const float d = std::min (3.0f, drive);
+    if (d <= 0.0f)
+        return y;
+    const float yc = std::clamp (y, -8.0f, 8.0f);
+    if (p.mode == mode::fet)
+    {
+        const float k = std::max (0.05f, 0.5f * d);
+        return std::tanh (k * (yc + 0.08f * d * yc * yc)) / k;
+    }
+    const float k = std::max (0.05f, d * (p.mode == mode::opto ? 0.3f : 0.45f));
+    return (std::tanh (k * (yc + 0.15f)) - std::tanh (0.15f * k)) / k;
+}
+
 template <int Mode>
 void expectKernelMatchesReference (juce::Random& random)
 {
@@ -261,8 +331,8 @@ void expectKernelMatchesReference (juce::Random& random)
             const float e = random.nextFloat() * 140.0f - 100.0f;
             const float y = (random.nextFloat() * 2.0f - 1.0f) * (i % 10 == 0 ? 20.0f : 1.5f);
             const float g = random.nextFloat() * 40.0f;
-            const float r = character::gainComputer (p, e);
-            const float c = character::colour (p, y, g);
+            const float r = referenceReduction (p, e);
+            const float c = referenceColour (p, y, g);
             ASSERT_NEAR (kernel.reduction (e), r, std::abs (r) * 1.0e-6f + 1.0e-7f)
                 << "mode " << Mode << " e " << e;
             ASSERT_NEAR (kernel.shape (y, g), c, std::abs (c) * 1.0e-6f + 1.0e-7f)
