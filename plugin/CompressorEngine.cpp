@@ -194,23 +194,34 @@ void CompressorEngine::runSamples (const SubBlock& sb, const EngineParams& p,
     auto gainIn = inputGainSmoother, gainOut = outputGainSmoother, mixer = mixSmoother, wet = wetSmoother;
     Accumulators acc = accumulators;
 
-    auto detectorSignal = [&] (float xin, float feedback, const float* sc, int i, int channel) noexcept
+    // One channel's input side: the dry sample, it after input gain, the
+    // detector signal (sidechain, the input, or the channel's own last output)
+    // after the optional high-pass, and its level; the input meters see x.
+    auto readChannel = [&] (float x, float gIn, float feedback, const float* sc, int i, int channel) noexcept
     {
-        float d = sb.external ? sc[i] : (Mode == mode::clean ? xin : feedback);
+        ChannelInput in;
+        in.x = x;
+        in.xin = gIn * x;
+        float d = sb.external ? sc[i] : (Mode == mode::clean ? in.xin : feedback);
         d = sanitised (d);
         if (sb.filterOn)
             d = scFilter.processSample (channel, d);
-        return d;
+        in.d = d;
+        in.level = levelDb (d) + sb.optoOffset;
+        acc.inputSquares += static_cast<double> (x) * x;
+        acc.inputPeak = std::max (acc.inputPeak, std::abs (x));
+        return in;
     };
 
     auto finishChannel =
-        [&] (float x, float xin, float d, float gr, float& feedback, float gOut, float m, float w) noexcept
+        [&] (const ChannelInput& in, float gr, float& feedback, float gOut, float m, float w) noexcept
     {
+        const float x = in.x;
         const float geff = gr + (grLink - gr) * sb.linkAmount;
-        const float y = xin * gainFromDb (geff);
+        const float y = in.xin * gainFromDb (geff);
         feedback = kernel.shape (y, -geff);
 
-        float o = sb.listen ? d : x + m * (gOut * feedback - x);
+        float o = sb.listen ? in.d : x + m * (gOut * feedback - x);
         o = sanitised (x + w * (o - x));
 
         acc.largestReduction = std::max (acc.largestReduction, -geff);
@@ -226,34 +237,21 @@ void CompressorEngine::runSamples (const SubBlock& sb, const EngineParams& p,
         const float m = mixer.getNextValue();
         const float w = wet.getNextValue();
 
-        const float xL = sb.dryL[i];
-        const float xinL = gIn * xL;
-        const float dL = detectorSignal (xinL, fbL, sb.scLeft, i, 0);
-        const float levelL = levelDb (dL) + sb.optoOffset;
-        acc.inputSquares += static_cast<double> (xL) * xL;
-        acc.inputPeak = std::max (acc.inputPeak, std::abs (xL));
-
-        float xR = 0.0f, xinR = 0.0f, dR = 0.0f, levelR = -100.0f;
+        const auto left = readChannel (sb.dryL[i], gIn, fbL, sb.scLeft, i, 0);
+        ChannelInput right;
         if constexpr (Stereo)
-        {
-            xR = sb.dryR[i];
-            xinR = gIn * xR;
-            dR = detectorSignal (xinR, fbR, sb.scRight, i, 1);
-            levelR = levelDb (dR) + sb.optoOffset;
-            acc.inputSquares += static_cast<double> (xR) * xR;
-            acc.inputPeak = std::max (acc.inputPeak, std::abs (xR));
-        }
+            right = readChannel (sb.dryR[i], gIn, fbR, sb.scRight, i, 1);
 
-        const float linked = Stereo ? std::max (levelL, levelR) : levelL;
+        const float linked = Stereo ? std::max (left.level, right.level) : left.level;
         grLink = kernel.reduction (detLink.step (linked, grLink));
 
-        grL = kernel.reduction (detL.step (levelL, grL));
-        sb.outL[i] = finishChannel (xL, xinL, dL, grL, fbL, gOut, m, w);
+        grL = kernel.reduction (detL.step (left.level, grL));
+        sb.outL[i] = finishChannel (left, grL, fbL, gOut, m, w);
 
         if constexpr (Stereo)
         {
-            grR = kernel.reduction (detR.step (levelR, grR));
-            sb.outR[i] = finishChannel (xR, xinR, dR, grR, fbR, gOut, m, w);
+            grR = kernel.reduction (detR.step (right.level, grR));
+            sb.outR[i] = finishChannel (right, grR, fbR, gOut, m, w);
         }
     }
 

@@ -59,9 +59,8 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
     int getMaximumSubBlock() const noexcept { return juce::jmax (1, dryBuffer.getNumSamples()); }
 
-    /** Read access for tests and the editor's display of detector state. */
+    /** Read access to the left channel's detector state, for tests. */
     const LevelDetector& getDetectorLeft() const noexcept { return detectorL; }
-    const LevelDetector& getDetectorLink() const noexcept { return detectorLink; }
 
 private:
     struct Accumulators
@@ -69,6 +68,12 @@ private:
         double inputSquares = 0.0, outputSquares = 0.0;
         float inputPeak = 0.0f, outputPeak = 0.0f;
         float largestReduction = 0.0f;
+    };
+
+    /** One channel's sample on the way in (see runSamples). */
+    struct ChannelInput
+    {
+        float x = 0.0f, xin = 0.0f, d = 0.0f, level = -100.0f;
     };
 
     /** What the sample loop needs of one sub-block. */

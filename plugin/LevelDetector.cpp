@@ -13,6 +13,12 @@ void LevelDetector::prepare (double newSampleRate)
     slowDb = -100.0f;
     density = 0.0f;
     memoryDb = 0.0f;
+
+    // Program memory moves at fixed rates, so these depend on the sample rate alone.
+    densityRiseCoeff = coefficientFor (0.08);
+    densityFallCoeff = coefficientFor (0.4);
+    memoryRiseCoeff = coefficientFor (0.5);
+    memoryFallCoeff = coefficientFor (6.0);
 }
 
 float LevelDetector::coefficientFor (double seconds) const noexcept
@@ -65,11 +71,6 @@ void LevelDetector::startBlock (const BallisticsSpec& spec)
 
     if (setsSingleStageRelease)
         releaseCoeff = coefficientFor (releaseTime);
-
-    densityRiseCoeff = coefficientFor (0.08);
-    densityFallCoeff = coefficientFor (0.4);
-    memoryRiseCoeff = coefficientFor (0.5);
-    memoryFallCoeff = coefficientFor (6.0);
 }
 
 } // namespace comp

@@ -22,7 +22,8 @@ public:
         bool autoRelease = false;
     };
 
-    /** Sets the sample rate and clears levels and program memory. */
+    /** Sets the sample rate, clears levels and program memory and sets the
+        fixed-rate program-memory coefficients. */
     void prepare (double newSampleRate);
 
     /** Installs the coefficients of the spec's character for the next sub-block. */
