@@ -13,24 +13,7 @@ constexpr size_t cutStemBytes = 87;
 
 bool isReplacedInFileName (char32_t c) noexcept
 {
-    if (c <= 0x1f || (c >= 0x7f && c <= 0x9f))
-        return true;
-
-    switch (c)
-    {
-        case '"':
-        case '*':
-        case '/':
-        case ':':
-        case '<':
-        case '>':
-        case '?':
-        case '\\':
-        case '|':
-            return true;
-        default:
-            return false;
-    }
+    return c <= 0x1f || (c >= 0x7f && c <= 0x9f) || isForbiddenInFileNames (c);
 }
 
 void trimTrailingSpacesAndDots (std::string& stem)
@@ -94,6 +77,25 @@ bool hasPresetExtension (std::string_view fileName) noexcept
     return fileName.size() > presetFileExtension.size() &&
            equalsIgnoringAsciiCase (fileName.substr (fileName.size() - presetFileExtension.size()),
                                     presetFileExtension);
+}
+
+bool isForbiddenInFileNames (char32_t c) noexcept
+{
+    switch (c)
+    {
+        case '"':
+        case '*':
+        case '/':
+        case ':':
+        case '<':
+        case '>':
+        case '?':
+        case '\\':
+        case '|':
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::string fileStemFor (std::string_view name)

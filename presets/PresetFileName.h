@@ -29,6 +29,10 @@ std::string fileNameFor (std::string_view name);
 */
 bool hasPresetExtension (std::string_view fileName) noexcept;
 
+/** True for the printable characters that Windows or macOS refuse in file and
+    folder names: " * / : < > ? \ | */
+bool isForbiddenInFileNames (char32_t c) noexcept;
+
 /** ASCII-only case folding, the rule every name and file-name comparison here uses. */
 std::string asciiLowercase (std::string_view text);
 bool equalsIgnoringAsciiCase (std::string_view a, std::string_view b) noexcept;

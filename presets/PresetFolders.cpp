@@ -1,5 +1,6 @@
 #include "presets/PresetFolders.h"
 
+#include "presets/PresetFileName.h"
 #include "presets/UserHome.h"
 
 #include <juce_core/juce_core.h>
@@ -19,24 +20,8 @@ bool isUsableFolderName (std::string_view name) noexcept
     {
         const auto byte = static_cast<unsigned char> (c);
 
-        if (byte < 0x20 || byte == 0x7f)
+        if (byte < 0x20 || byte == 0x7f || isForbiddenInFileNames (static_cast<char32_t> (byte)))
             return false;
-
-        switch (c)
-        {
-            case '"':
-            case '*':
-            case '/':
-            case ':':
-            case '<':
-            case '>':
-            case '?':
-            case '\\':
-            case '|':
-                return false;
-            default:
-                break;
-        }
     }
 
     return true;
