@@ -4,17 +4,12 @@
 # built-in demo loop through every factory program into out/demo/.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${MORVANE_BUILD_DIR:-"$root/build"}/release
+source "$(dirname "${BASH_SOURCE[0]}")/release-build.sh"
 demo=${MORVANE_DEMO_DIR:-"$root/out/demo"}
 
-"$root/scripts/install-deps.sh"
+release_build MorvaneCompressor_VST3 MorvaneCompressor_LV2 MorvaneCompressor_Standalone morvane-render
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake --build "$build" -j2 --target MorvaneCompressor_VST3 MorvaneCompressor_LV2 MorvaneCompressor_Standalone morvane-render
-
-artefacts="$build/MorvaneCompressor_artefacts/Release"
+artefacts="$release/MorvaneCompressor_artefacts/Release"
 mkdir -p "$HOME/.lv2" "$HOME/.vst3"
 rm -rf "$HOME/.lv2/Morvane Compressor.lv2" "$HOME/.vst3/Morvane Compressor.vst3"
 cp -R "$artefacts/LV2/Morvane Compressor.lv2" "$HOME/.lv2/"
@@ -24,7 +19,7 @@ echo "Installed: $HOME/.vst3/Morvane Compressor.vst3"
 echo "Standalone: $artefacts/Standalone/Morvane Compressor"
 
 mkdir -p "$demo"
-render="$build/tools/render/morvane-render"
+render="$release/tools/render/morvane-render"
 # One WAV per factory program, named after it ("3 - Bass - Tube Warm.wav").
 "$render" --list | sed -n 's/^ *\([0-7]\)  \(.*\)$/\1\t\2/p' | while IFS=$'\t' read -r index name; do
     echo "== $index: $name"
