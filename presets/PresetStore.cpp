@@ -92,6 +92,24 @@ bool isRegularFile (const fs::path& path)
     return fs::is_regular_file (path, ec) && !ec;
 }
 
+// Nothing at all is there any more, not even a dangling link's target: the file was
+// deleted (by another instance, another host or by hand) after it was listed.
+bool isGone (const fs::path& path)
+{
+    std::error_code ec;
+    return fs::status (path, ec).type() == fs::file_type::not_found;
+}
+
+Result ownershipFailure (const Store& store, std::string_view pathText)
+{
+    fs::path path;
+
+    if (store.ownedPath (pathText, path) && isGone (path))
+        return Result::fail (ResultCode::missing, missingText);
+
+    return Result::fail (ResultCode::notOwned, notOwnedText);
+}
+
 std::string withTrailingSeparator (std::string text)
 {
     if (text.empty() || text.back() != '/')
@@ -268,6 +286,17 @@ bool Store::existingFor (std::string_view name, Entry& entry) const
 
 bool Store::ownedFile (std::string_view pathText, fs::path& path) const
 {
+    fs::path candidate;
+
+    if (!ownedPath (pathText, candidate) || !isRegularFile (candidate))
+        return false;
+
+    path = candidate;
+    return true;
+}
+
+bool Store::ownedPath (std::string_view pathText, fs::path& path) const
+{
     // A NUL would end the path early for the system, so the file opened would not be
     // the one judged here.
     if (pathText.empty() || pathText.find ('\0') != std::string_view::npos)
@@ -298,7 +327,7 @@ bool Store::ownedFile (std::string_view pathText, fs::path& path) const
 
         for (const auto& folder : folders)
         {
-            if (parent == normalizedFolderText (fs::path (folder)) && isRegularFile (candidate))
+            if (parent == normalizedFolderText (fs::path (folder)))
             {
                 path = candidate;
                 return true;
@@ -318,7 +347,7 @@ Result Store::load (std::string_view pathText, Preset& preset) const
     fs::path path;
 
     if (!ownedFile (pathText, path))
-        return Result::fail (ResultCode::notOwned, notOwnedText);
+        return ownershipFailure (*this, pathText);
 
     if (!isRegularFile (path))
         return Result::fail (ResultCode::missing, missingText);
@@ -418,7 +447,7 @@ Result Store::rename (const Entry& entry, std::string_view newName) const
     fs::path oldPath;
 
     if (!ownedFile (entry.path, oldPath))
-        return Result::fail (ResultCode::notOwned, notOwnedText);
+        return ownershipFailure (*this, entry.path);
 
     const auto newFileName = fileNameFor (normalized);
     const auto oldFileName = oldPath.filename().string();
@@ -473,7 +502,7 @@ Result Store::remove (const Entry& entry) const
     fs::path path;
 
     if (!ownedFile (entry.path, path))
-        return Result::fail (ResultCode::notOwned, notOwnedText);
+        return ownershipFailure (*this, entry.path);
 
     std::error_code ec;
     const auto removed = fs::remove (path, ec);

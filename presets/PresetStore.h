@@ -69,6 +69,12 @@ public:
     */
     bool ownedFile (std::string_view pathText, std::filesystem::path& path) const;
 
+    /** The same judgement on the text of the path alone, without asking whether a
+        regular file is there. It tells a listed preset that has since been deleted
+        (reported as missing) from a path that was never one of ours.
+    */
+    bool ownedPath (std::string_view pathText, std::filesystem::path& path) const;
+
     /** Loads one of this store's preset files. `preset` is cleared first and filled
         only on success.
     */

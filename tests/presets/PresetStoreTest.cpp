@@ -223,7 +223,6 @@ TEST_F (PresetStoreTest, RefusesEveryPathThatIsNotAPresetDirectlyInItsFolders)
         account.string() + "/.hxpreset",
         account.string() + "/Pad.txt",
         account.string() + "/Dir.hxpreset",
-        account.string() + "/Missing.hxpreset",
         account.string() + "/",
         account.string() + "/..",
         account.string() + std::string ("/Pad\0.hxpreset", 14),
@@ -339,7 +338,41 @@ TEST_F (PresetStoreTest, DeletingRemovesTheFileOnce)
     ASSERT_TRUE (store().remove (entry).wasOk());
     EXPECT_TRUE (filesIn (account).empty());
     EXPECT_TRUE (store().list().empty());
-    EXPECT_EQ (store().remove (entry).message, notOwned);
+    EXPECT_EQ (store().remove (entry).message, "The preset file is missing.");
+}
+
+// Another instance (or the user, by hand) can delete a preset after this one listed it.
+// That preset is missing, not foreign; only a path that is ours by its text qualifies.
+TEST_F (PresetStoreTest, APresetDeletedAfterListingIsReportedMissing)
+{
+    ASSERT_TRUE (store().save (samplePreset ("Gone"), false).wasOk());
+    ASSERT_TRUE (store().save (samplePreset ("Dangling"), false).wasOk());
+    const auto gone = listedEntry ("Gone");
+    const auto dangling = listedEntry ("Dangling");
+    fs::remove (gone.path);
+    fs::remove (dangling.path);
+    fs::create_symlink (root / "nowhere.hxpreset", dangling.path);
+
+    for (const auto& entry : { gone, dangling, Entry{ "Never", (sandbox / "Never.hxpreset").string() } })
+    {
+        SCOPED_TRACE (entry.path);
+        Preset loaded;
+        const auto results = { store().load (entry.path, loaded), store().rename (entry, "Other"),
+                               store().remove (entry) };
+
+        for (const auto& result : results)
+        {
+            EXPECT_EQ (result.code, ResultCode::missing);
+            EXPECT_EQ (result.message, "The preset file is missing.");
+        }
+    }
+
+    // Gone from a folder that is not ours is still not ours.
+    Preset loaded;
+    EXPECT_EQ (store().load ((root / "Gone.hxpreset").string(), loaded).message, notOwned);
+    EXPECT_EQ (store().remove ({ "Gone", (root / "Gone.hxpreset").string() }).message, notOwned);
+    EXPECT_FALSE (fs::exists (account / "Other.hxpreset"));
+    EXPECT_FALSE (fs::exists (sandbox / "Other.hxpreset"));
 }
 
 TEST_F (PresetStoreTest, LongReservedAndHostileNamesStayInsideTheFolder)
