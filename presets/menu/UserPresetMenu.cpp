@@ -100,7 +100,8 @@ void UserPresetMenu::loadEntry (int index)
 
 void UserPresetMenu::showPresetFolder()
 {
-    const auto& folders = makeStore().getFolders();
+    const auto store = makeStore();
+    const auto& folders = store.getFolders();
 
     if (folders.empty())
         return;

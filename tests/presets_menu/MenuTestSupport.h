@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace juce
@@ -53,6 +54,30 @@ inline void pumpFor (int milliseconds)
     pumpUntil ([] { return false; }, milliseconds);
 }
 
+/** Lets the tests put windows on a bare X server.
+
+    Xvfb without a window manager lacks atoms such as WM_PROTOCOLS that the framework
+    sets on every new window, and Xlib's default error handler ends the process on the
+    resulting BadAtom. The framework installs a forgiving handler only for its own
+    applications, and plug-in hosts install theirs; the tests do what those do.
+*/
+inline void ignoreXErrorsAsHostsDo()
+{
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+
+    static const bool installed = []
+    {
+        if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
+            if (auto* set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
+                set ([] (void*, void*) { return 0; });
+
+        return true;
+    }();
+
+    (void) installed;
+}
+
 /** One dialog the menu asked for, with the callback its buttons would call. */
 struct AskedDialog
 {
@@ -79,6 +104,7 @@ class MenuFixture : public testing::Test
 protected:
     void SetUp() override
     {
+        ignoreXErrorsAsHostsDo();
         static int counter = 0;
         root = fs::temp_directory_path() /
                ("morvane-menu-" + std::to_string (::getpid()) + "-" + std::to_string (++counter));

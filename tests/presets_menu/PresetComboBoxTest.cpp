@@ -120,11 +120,8 @@ TEST_F (PresetComboBoxTest, OffersTheFirst400PresetsInListOrderInAllThreePlaces)
     EXPECT_NE (lines[404].find ("10899:Preset 399,}"), std::string::npos);
     EXPECT_NE (lines[405].find ("11299:Preset 399,}"), std::string::npos);
 
-    // The last offered preset loads; an ID beyond the offered ones does nothing.
+    // The last offered preset loads.
     box->popupFinished (userId (100 + 399));
-    EXPECT_EQ (menu->getShownName(), "Preset 399");
-    box->popupFinished (userId (100 + 400));
-    box->popupFinished (userId (900 + 400));
     EXPECT_EQ (menu->getShownName(), "Preset 399");
     EXPECT_TRUE (asked.empty());
 }
@@ -203,9 +200,14 @@ TEST_F (PresetComboBoxTest, UserItemsRunTheirActions)
         EXPECT_EQ (d.initialText, c.initialText);
     }
 
-    // The placeholder, and every user item once the veto refuses, do nothing.
+    // The placeholder, IDs beyond the listed presets, and every user item once the veto
+    // refuses, do nothing.
     asked.clear();
-    box->popupFinished (userId (0));
+
+    for (const auto relativeId : { 0, 3, 99, 101, 501, 901 })
+        box->popupFinished (userId (relativeId));
+
+    EXPECT_EQ (menu->getShownName(), "Alpha");
     box->canUsePresetMenu = [] { return false; };
 
     for (const auto relativeId : { 1, 2, 100, 500, 900 })

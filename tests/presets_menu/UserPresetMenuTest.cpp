@@ -101,7 +101,7 @@ TEST_F (UserPresetMenuTest, SavingUnderATakenNameAsksBeforeReplacing)
     setParam ("threshold", -40.0f);
     lastDialog().accept();
     EXPECT_EQ (listedNames(), std::vector<std::string>{ "night drive" });
-    EXPECT_FLOAT_EQ (storedPlain (loadFile ("night drive.hxpreset"), "threshold"), -40.0f);
+    EXPECT_FLOAT_EQ (storedPlain (loadFile ("Night Drive.hxpreset"), "threshold"), -40.0f);
     EXPECT_EQ (menu->getShownName(), "night drive");
     EXPECT_EQ (asked.size(), 4u);
 }
