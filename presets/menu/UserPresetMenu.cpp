@@ -101,31 +101,29 @@ void UserPresetMenu::loadEntry (int index)
 void UserPresetMenu::showPresetFolder()
 {
     const auto store = makeStore();
-    const auto& folders = store.getFolders();
+    juce::File folder;
 
-    if (folders.empty())
-        return;
-
-    auto chosen = fromUtf8 (folders.front());
-
-    for (const auto& folder : folders)
+    // A relative folder cannot come from the default list; it is passed over rather
+    // than guessing what it is relative to.
+    for (const auto& text : store.getFolders())
     {
-        if (juce::File::isAbsolutePath (fromUtf8 (folder)) && juce::File (fromUtf8 (folder)).isDirectory())
+        const auto path = fromUtf8 (text);
+
+        if (juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
         {
-            chosen = fromUtf8 (folder);
+            folder = juce::File (path);
             break;
         }
     }
 
-    // A relative folder cannot come from the default list; refuse it rather than guess
-    // what it is relative to.
-    if (!juce::File::isAbsolutePath (chosen))
-        return;
+    if (folder == juce::File())
+    {
+        if (store.getFolders().empty() || !juce::File::isAbsolutePath (fromUtf8 (store.getFolders().front())))
+            return;
 
-    const juce::File folder (chosen);
-
-    if (!folder.isDirectory())
+        folder = juce::File (fromUtf8 (store.getFolders().front()));
         folder.createDirectory();
+    }
 
     revealer.reveal (folder,
                      [this, token = alive, folder] (bool shown)
