@@ -48,7 +48,10 @@ void GlassTooltipLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String
     g.setColour (glass::line);
     g.strokePath (shape, juce::PathStrokeType (1.0f));
 
-    detail::makeTooltipLayout (text, w - 24.0f)
+    // The text is wrapped at the full bubble width less its margins, the width
+    // getTooltipBounds measured it at: a pixel less would wrap a line that was
+    // measured to fit, and its last word would hang below the bubble.
+    detail::makeTooltipLayout (text, juce::jmax ((float) width - 24.0f, 0.0f))
         .draw (g, { 12.5f, 9.5f, juce::jmax (w - 24.0f, 0.0f), juce::jmax (h - 18.0f, 0.0f) });
 }
 

@@ -143,6 +143,39 @@ TEST (Tooltips, BubbleIsADarkRoundedGlassCard)
     EXPECT_GT (brightest, 0.8f);
 }
 
+TEST (Tooltips, TextStaysInsideTheBubbleItWasMeasuredFor)
+{
+    GlassTooltipLookAndFeel laf;
+    const juce::Rectangle<int> editor{ 0, 0, 2000, 2000 };
+
+    juce::StringArray texts{ "A tooltip without a title, in the regular style only.",
+                             tip ("INPUT", "Gain before the detector and the colour stage.") };
+
+    for (int n = 1; n <= 40; ++n)
+        texts.add (juce::String::repeatedString ("wide ", n).trimEnd());
+
+    for (const auto& text : texts)
+    {
+        const auto bounds = laf.getTooltipBounds (text, { 10, 10 }, editor);
+
+        // Room below the bubble shows any line that wrapped out of it.
+        juce::Image image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight() + 40, true,
+                           juce::SoftwareImageType());
+        {
+            juce::Graphics g (image);
+            laf.drawTooltip (g, text, bounds.getWidth(), bounds.getHeight());
+        }
+
+        int overflow = 0;
+
+        for (int y = bounds.getHeight(); y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                overflow += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+
+        EXPECT_EQ (overflow, 0) << text;
+    }
+}
+
 TEST (Tooltips, WindowUsesTheGlassBubbleInsideItsEditor)
 {
     juce::Component editor;
