@@ -49,6 +49,9 @@ TEST_F (Sheet, CoversTheEditorWithTheRowsOfTheSet)
     EXPECT_EQ (sheet.getList().rows.size(), 3u);
     EXPECT_EQ (sheet.getTitle(), "Keyboard shortcuts");
     EXPECT_TRUE (sheet.getWantsKeyboardFocus());
+    EXPECT_EQ (sheet.getTooltip(),
+               juce::String (juce::CharPointer_UTF8 (
+                   "KEYBOARD SHORTCUTS \xe2\x80\x94 gesture and key guide; Esc or click outside closes")));
 
     // Showing again refreshes: the same sheet, the new rows.
     auto* first = &sheet;

@@ -1,5 +1,6 @@
 #include "norra6/glass/BrandFont.h"
 #include "skin/WordRow.h"
+#include "tests/support/BareXServer.h"
 #include "tests/support/ComponentEvents.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,9 @@ TEST_F (WordRowTest, StackedRowsFormACentredColumnBetweenTitleAndCaption)
 {
     morskin::WordRow row (*host.parameter, ratios, "RATIO", true, ratioCaptions);
     row.setBounds (0, 0, 120, 200);
+    EXPECT_EQ (row.getTitle(), "RATIO");
+    EXPECT_EQ (row.getDescription(), "4, 8, 12, 20, ALL");
+    EXPECT_TRUE (row.getWantsKeyboardFocus());
 
     // Title band 22, caption band 30, 148 left: rows of 21 and 39 spare, split
     // above and below.
@@ -274,4 +278,30 @@ TEST_F (WordRowTest, HoverFollowsTheMouseAcrossHitAreas)
     EXPECT_EQ (row->getHover(), 3);
     row->mouseExit (testsupport::mouseEventAt (*row, { 450.0f, 10.0f }));
     EXPECT_EQ (row->getHover(), -1);
+}
+
+TEST_F (WordRowTest, KeyboardFocusOutlinesTheLitWord)
+{
+    testsupport::ignoreXErrorsAsHostsDo();
+
+    juce::Component window;
+    window.setSize (400, 30);
+    auto row = line();
+    window.addAndMakeVisible (*row);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    pick (*row, 1);
+
+    const auto before = testsupport::render (*row);
+    row->grabKeyboardFocus();
+
+    if (!row->hasKeyboardFocus (false))
+        GTEST_SKIP() << "this X server gives no window the keyboard focus";
+
+    const auto focused = testsupport::render (*row);
+
+    // The outline runs round the lit word's cell (100 .. 200), inset by one.
+    EXPECT_NE (focused.getPixelAt (150, 1), before.getPixelAt (150, 1));
+    EXPECT_EQ (focused.getPixelAt (50, 1), before.getPixelAt (50, 1));
+    EXPECT_EQ (focused.getPixelAt (250, 1), before.getPixelAt (250, 1));
 }
