@@ -50,7 +50,7 @@ TEST (FlatMeter, OneLoudFrameJumpsHoldsThenFallsNeverBelowThePeak)
     EXPECT_NEAR (meter.getHoldDb(), meter.getPeakDb(), 1e-3f) << "the hold settles onto the decaying peak";
 }
 
-TEST (FlatMeter, RmsRisesByHalfAndFallsBySevenHundredthsOfTheGap)
+TEST (FlatMeter, RmsRisesByHalfAndFallsByFourteenHundredthsOfTheGap)
 {
     FlatMeter meter ("OUT");
     meter.setLevels (-100.0f, -20.0f);
