@@ -166,7 +166,11 @@ void knob2 (Art& art, juce::Graphics& g, juce::Rectangle<float> bounds, float po
             return buildComposite (art, { knobName, &knob, px, angleTenths, hoverSixteenths, quantised, k });
         });
 
-    if (composite.isValid())
+    // Without its body layer a knob is not drawn at all: the dial ring stays,
+    // but no value arc or focus ring floats around a missing knob.
+    if (!composite.isValid())
+        return;
+
     {
         const auto origin = physicalOrigin (centre, knob, scale, p);
 

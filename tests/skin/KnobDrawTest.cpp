@@ -16,8 +16,8 @@ juce::Colour discOr (float cx, float cy, float from, float to, juce::Colour insi
 }
 
 /*  Knobs 40 frame units wide with a grey disc body of radius 16 and a pointer
-    dot at 12 o'clock; dials 60 wide, shaded blue outside radius 17, with a ring of marks at
-    radius 25..28 and a base ring at 20..23 (both outside the knob body). The
+    dot at 12 o'clock (the "bare" knob lacks its body); dials 60 wide, shaded blue outside radius 17, with a
+   ring of marks at radius 25..28 and a base ring at 20..23 (both outside the knob body). The
     @2x body carries a fine checker that no resampled @1x image could produce.
 */
 class KnobDraw : public ::testing::Test
@@ -28,11 +28,14 @@ protected:
         skin.addText ("r2.json", R"({ "assets": {
             "knob_hero":  { "frame": [40, 40], "skirtR": 10 },
             "knob_small": { "frame": [40, 40], "skirtR": 10 },
+            "knob_bare":  { "frame": [40, 40], "skirtR": 10 },
             "knob_tilted": { "frame": [81, 81], "tilt": -16 },
             "dial_hero":  { "frame": [60, 60] },
-            "dial_small": { "frame": [60, 60] } } })");
+            "dial_small": { "frame": [60, 60] },
+            "dial_bare":  { "frame": [60, 60] } } })");
 
-        for (const juce::String size : { "hero", "small" })
+        // "bare" has its dial and pointer layers but no body.
+        for (const juce::String size : { "hero", "small", "bare" })
         {
             for (const int scale : { 1, 2 })
             {
@@ -41,15 +44,16 @@ protected:
                 const auto at = [=] (const juce::String& layer)
                 { return "r2_knob_" + size + "_" + layer + "@" + juce::String (scale) + "x.png"; };
 
-                skin.addImage (at ("body"), makeImage (n, n,
-                                                       [=] (int x, int y)
-                                                       {
-                                                           const auto grey = (scale == 2 && (x + y) % 2 == 0)
-                                                                                 ? juce::Colour (0xff505050)
-                                                                                 : juce::Colour (0xff404040);
-                                                           return discOr (20 * k, 20 * k, 0.0f, 16 * k, grey,
-                                                                          x, y);
-                                                       }));
+                if (size != "bare")
+                    skin.addImage (at ("body"),
+                                   makeImage (n, n,
+                                              [=] (int x, int y)
+                                              {
+                                                  const auto grey = (scale == 2 && (x + y) % 2 == 0)
+                                                                        ? juce::Colour (0xff505050)
+                                                                        : juce::Colour (0xff404040);
+                                                  return discOr (20 * k, 20 * k, 0.0f, 16 * k, grey, x, y);
+                                              }));
 
                 const auto dot = [=] (juce::Colour c) {
                     return makeImage (
@@ -336,4 +340,27 @@ TEST_F (KnobDraw, PointerTurnsInTheTiltedPlaneOfTheFace)
     ASSERT_GT (weight, 0.0);
     EXPECT_NEAR (sumX / weight, 40.5 + 30.0 / std::cos (juce::degreesToRadians (16.0)), 0.3);
     EXPECT_NEAR (sumY / weight, 40.5, 0.3);
+}
+
+TEST_F (KnobDraw, KnobWithoutBodyLeavesOnlyTheDialRing)
+{
+    // Focused, hovered and at full value: were anything but the dial ring
+    // drawn, the value arc, the pointer or the focus ring would show.
+    Knob busy;
+    busy.size = "bare";
+    busy.position = 1.0f;
+    busy.hover = 1.0f;
+    busy.focused = true;
+
+    Knob quiet = busy;
+    quiet.position = 0.0f;
+    quiet.hover = 0.0f;
+    quiet.focused = false;
+
+    const auto image = draw (busy);
+
+    EXPECT_GT (at (image, 200.0f, 26.0f, 0.0f).getAlpha(), 0); // the dial ring is there
+    EXPECT_EQ (at (image, 90.0f, 21.5f, 0.0f).getRed(), 0);    // no value arc on the base ring
+    EXPECT_EQ (at (image, 0.0f, 12.0f, 0.0f).getAlpha(), 0);   // no pointer
+    EXPECT_TRUE (samePixels (image, draw (quiet)));
 }
