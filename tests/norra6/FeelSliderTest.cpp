@@ -217,6 +217,7 @@ TEST_F (SliderFixture, DoubleClickResetIsAGestureOfItsOwn)
         uitest::mouse (*slider, { 60, 60 }, uitest::leftButton, juce::Time::getCurrentTime(), 2));
     slider->mouseDoubleClick (
         uitest::mouse (*slider, { 60, 60 }, uitest::leftButton, juce::Time::getCurrentTime(), 2));
+    drag (20.0f); // the button is still down: the reset value holds until release
     release();
 
     EXPECT_EQ (host.describe ("threshold"), "begin end begin end begin -18.0 end");
