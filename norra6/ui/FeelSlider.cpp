@@ -100,7 +100,6 @@ void FeelSlider::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    resetUntilRelease = false;
     virtualPosition = lastRawPosition = e.position;
     fineDragging = isFineDrag (e.mods);
     applyResetValues();
@@ -132,7 +131,6 @@ void FeelSlider::mouseDrag (const juce::MouseEvent& e)
 void FeelSlider::mouseUp (const juce::MouseEvent& e)
 {
     fineDragging = false;
-    resetUntilRelease = false;
     juce::Slider::mouseUp (e);
 }
 
@@ -149,11 +147,9 @@ void FeelSlider::mouseDoubleClick (const juce::MouseEvent& e)
 
     // The second press of the double-click has opened the framework's drag
     // gesture; it is closed first so that the reset is one gesture of its own,
-    // not one nested inside another. The button is still down: movement until
-    // it is released would change the value outside any gesture, so the reset
-    // value holds until then.
+    // not one nested inside another. (Once its drag has ended the framework
+    // ignores further movement until the next press, so the reset value holds.)
     juce::Slider::mouseUp (e);
-    resetUntilRelease = true;
     applyResetValues();
 
     const juce::ScopedValueSetter<bool> own (ownChange, true);

@@ -90,7 +90,6 @@ private:
     bool preparing = false;
     bool ownChange = false;
     bool handlingPress = false;
-    bool resetUntilRelease = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FeelSlider)
 };
