@@ -198,6 +198,13 @@ TEST_F (SliderFixture, ResetClickIsOneGestureToTheDefault)
     EXPECT_EQ (host.describe ("threshold"), "begin -18.0 end");
     EXPECT_EQ (gestureStarts, 1);
 
+    // Alt-click is the framework's own reset, which the host's rule replaces here.
+    uitest::setPlain (processor, "threshold", -12.0f);
+    host.clear();
+    press (uitest::leftWith (juce::ModifierKeys::altModifier));
+    release();
+    EXPECT_EQ (host.describe ("threshold"), "begin end");
+
     // With resets switched off the same click is an ordinary press.
     auto spec = slider->getFeel();
     spec.resetOnDoubleClick = false;
