@@ -17,9 +17,14 @@ public:
     static constexpr float smoothDeltaPerStep = 0.06f;
     static constexpr float notchDeltaPerStep = 0.42f;
     static constexpr double pauseMs = 500.0;
+    /** No event moves further than this: a guard against absurd deltas, far
+        beyond what any wheel or trackpad produces in one event.
+    */
+    static constexpr int maxStepsPerEvent = 1000;
 
     /** The signed number of whole steps for one wheel event at timeMs
-        (milliseconds, any clock that the caller keeps to); 0 for none.
+        (milliseconds, any clock that the caller keeps to); 0 for none. A
+        delta that is not a finite number is no movement.
     */
     int step (const juce::MouseWheelDetails& wheel, double timeMs);
 

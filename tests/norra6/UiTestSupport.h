@@ -47,14 +47,28 @@ inline void ignoreXErrorsAsHostsDo()
     (void) installed;
 }
 
-/** Runs the message loop for about the given time. */
+/** Dispatches every message already waiting (timers, async callbacks). */
+inline void dispatchPending()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+/** Runs the message loop for about the given time; what is already waiting is
+    dispatched even when the process was held up for longer than that.
+*/
 inline void pump (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
 
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+    do
+    {
+        dispatchPending();
+        juce::Thread::sleep (1);
+    } while (juce::Time::getMillisecondCounterHiRes() < end);
+
+    dispatchPending();
 }
 
 /** Runs the message loop until condition holds or the timeout passes. */

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using norra6::ui::WheelStepper;
 
 namespace
@@ -32,6 +34,11 @@ TEST (WheelStepper, EveryNotchMovesAtLeastOneStep)
         { "horizontal dominates and counts rightwards as down", wheel (0.9f, 0.1f, false), -2 },
         { "vertical wins a tie", wheel (0.3f, -0.3f, false), -1 },
         { "no movement", wheel (0.0f, 0.0f, false), 0 },
+        { "not a number", wheel (0.0f, std::numeric_limits<float>::quiet_NaN(), false), 0 },
+        { "smooth not a number", wheel (0.0f, std::numeric_limits<float>::quiet_NaN(), true), 0 },
+        { "infinite", wheel (0.0f, -std::numeric_limits<float>::infinity(), true), 0 },
+        { "absurd notch", wheel (0.0f, 1.0e30f, false), WheelStepper::maxStepsPerEvent },
+        { "absurd smooth travel", wheel (0.0f, -1.0e30f, true), -WheelStepper::maxStepsPerEvent },
     };
 
     for (const auto& c : cases)
@@ -70,6 +77,13 @@ TEST (WheelStepper, TrackpadTravelAccumulatesUntilReversedOrPaused)
 
     // A large smooth delta makes several steps at once.
     EXPECT_EQ (step (0.2f, 600.0), 3);
+}
+
+TEST (WheelStepper, AbsurdTravelLeavesNothingBehind)
+{
+    WheelStepper stepper;
+    EXPECT_EQ (stepper.step (wheel (0.0f, 1.0e30f, true), 1000.0), WheelStepper::maxStepsPerEvent);
+    EXPECT_EQ (stepper.step (wheel (0.0f, 0.01f, true), 1010.0), 0);
 }
 
 TEST (WheelStepper, NotchClearsTrackpadRemainder)
