@@ -43,11 +43,10 @@ ParameterValueEntry::ParameterValueEntry (juce::RangedAudioParameter& p, const j
     setWantsKeyboardFocus (true);
     setRepaintsOnMouseActivity (true);
 
-    editor.setName (name + " exact value");
     editor.setMultiLine (false);
     editor.setTooltip (tooltip);
     editor.onReturnKey = [this] { commitEdit(); };
-    editor.onEscapeKey = [this] { dropEdit(); };
+    editor.onEscapeKey = [this] { cancelEdit(); };
     editor.onFocusLost = [this] { onEditorFocusLost(); };
     editor.onTextChange = [this] { onEditorTextChanged(); };
     addChildComponent (editor);
@@ -66,6 +65,12 @@ ParameterValueEntry::ValueToText ParameterValueEntry::defaultValueToText() const
     return [p] (float value) { return p->getText (p->convertTo0to1 (value), 64); };
 }
 
+void ParameterValueEntry::setName (const juce::String& newName)
+{
+    juce::Component::setName (newName);
+    editor.setName (newName + " exact value");
+}
+
 void ParameterValueEntry::setFeel (const FeelSpec& spec)
 {
     coalescer.endNow();
@@ -74,7 +79,7 @@ void ParameterValueEntry::setFeel (const FeelSpec& spec)
 
 void ParameterValueEntry::setValueTextFunctions (ValueToText newValueToText, TextToValue newTextToValue)
 {
-    dropEdit();
+    cancelEdit();
     valueToText = newValueToText ? std::move (newValueToText) : defaultValueToText();
     textToValue = newTextToValue ? std::move (newTextToValue) : TextToValue (parseBareNumber);
     repaint();
@@ -158,7 +163,7 @@ void ParameterValueEntry::closeGestureAndRepaint()
     repaint();
 }
 
-void ParameterValueEntry::dropEdit()
+void ParameterValueEntry::cancelEdit()
 {
     editing = false;
     clearError();
@@ -201,7 +206,7 @@ bool ParameterValueEntry::commitEdit()
 
     if (text == textAtEditStart)
     {
-        dropEdit();
+        cancelEdit();
         return true;
     }
 
@@ -218,7 +223,7 @@ bool ParameterValueEntry::commitEdit()
     }
 
     const auto snapped = juce::jlimit (range.start, range.end, range.snapToLegalValue (*typed));
-    dropEdit();
+    cancelEdit();
 
     if (snapped != currentValue)
         completeGesture (parameter, undoManager, snapped, this);
@@ -286,7 +291,7 @@ void ParameterValueEntry::onEditorFocusLost()
 
     // Leaving an invalid entry restores the shown value.
     if (!commitEdit())
-        dropEdit();
+        cancelEdit();
 }
 
 void ParameterValueEntry::onEditorTextChanged()
@@ -314,7 +319,7 @@ void ParameterValueEntry::mouseDown (const juce::MouseEvent& e)
     if (self == nullptr)
         return;
 
-    dropEdit();
+    cancelEdit();
     coalescer.endNow();
 
     if (canEditAllows())
@@ -362,7 +367,7 @@ bool ParameterValueEntry::keyPressed (const juce::KeyPress& key)
 
     if (key == juce::KeyPress::escapeKey && editing)
     {
-        dropEdit();
+        cancelEdit();
         return true;
     }
 
@@ -404,7 +409,7 @@ void ParameterValueEntry::enablementChanged()
 {
     if (!isEnabled())
     {
-        dropEdit();
+        cancelEdit();
         coalescer.endNow();
     }
 

@@ -64,6 +64,11 @@ public:
     */
     bool commitEdit();
 
+    /** Closes an open edit without applying it: editing off, error cleared,
+        editor hidden (as Escape does). Used when an edit starts elsewhere.
+    */
+    void cancelEdit();
+
     void clearError();
 
     /** Runs onGestureStart; returns canEdit's answer, or false when the box is gone. */
@@ -83,6 +88,9 @@ public:
     bool isErrorShown() const noexcept { return errorShown; }
     juce::TextEditor& getTextEditor() noexcept { return editor; }
 
+    /** Also names the text editor: name + " exact value". */
+    void setName (const juce::String& newName) override;
+
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -95,7 +103,6 @@ public:
 
 private:
     bool canEditAllows() const;
-    void dropEdit();
     void showError (const juce::String& rejected);
     void onEditorFocusLost();
     void onEditorTextChanged();

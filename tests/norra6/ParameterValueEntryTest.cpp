@@ -212,6 +212,26 @@ TEST_F (EntryFixture, EscapeRestoresTheShownValue)
     EXPECT_FLOAT_EQ (box->getCurrentValue(), -18.0f);
 }
 
+TEST_F (EntryFixture, CancelledEditSendsNothingEvenWhenFocusLeavesLater)
+{
+    click (uitest::leftButton);
+    type ("-44");
+    box->cancelEdit();
+    EXPECT_FALSE (box->isEditing());
+    EXPECT_FALSE (editor().isVisible());
+
+    elsewhere.grabKeyboardFocus();
+    uitest::pump (50);
+    EXPECT_TRUE (host.events.empty());
+    EXPECT_FLOAT_EQ (box->getCurrentValue(), -18.0f);
+}
+
+TEST_F (EntryFixture, RenamingRenamesTheTextEditor)
+{
+    box->setName ("Threshold knob");
+    EXPECT_EQ (editor().getName(), "Threshold knob exact value");
+}
+
 TEST_F (EntryFixture, UnchangedOrEquivalentTextSendsNothing)
 {
     for (const auto* text : { "-18.0", "-18", "-18.04", " -18.0 " })
