@@ -38,7 +38,7 @@ void FeelSlider::setFeel (const FeelSpec& spec)
     applyResetValues();
 }
 
-// Double-click resets to the spec's default; the framework's own modifier-click
+// Double-click resets to the feel's default; the framework's own modifier-click
 // reset is switched off because the host decides which click resets.
 void FeelSlider::applyResetValues()
 {

@@ -14,7 +14,7 @@ namespace norra6::ui
 {
 /** A slider that applies a FeelSpec: fine dragging with the host's fine-drag
     modifier, drag detents, reset by double-click or the host's reset-click, and
-    wheel and arrow-key steps on the spec's grid.
+    wheel and arrow-key steps on the FeelSpec's grid.
 
     Every user action that changes the value is one host gesture, carried by the
     framework's drag start and end (a parameter attachment turns them into the

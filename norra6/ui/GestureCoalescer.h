@@ -39,7 +39,7 @@ public:
 
     juce::RangedAudioParameter* getBoundParameter() const noexcept;
 
-    /** Moves the bound parameter by a signed number of grid steps of spec (its
+    /** Moves the bound parameter by a signed number of grid steps of the FeelSpec (its
         fine step when fine is true), opening a gesture when none is open.
     */
     void stepBy (int steps, FeelSpec spec, bool fine);

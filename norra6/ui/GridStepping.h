@@ -19,7 +19,7 @@ double gridIndexAfterSteps (double u, int steps);
 */
 double stepProportion (double proportion, int direction, double step);
 
-/** The value after a signed number of grid steps of spec (its fine step when fine
+/** The value after a signed number of grid steps of the FeelSpec (its fine step when fine
     is true), clamped to the range between rangeA and rangeB, in either order.
 */
 double stepOnGrid (double value, int steps, const FeelSpec& spec, bool fine, double rangeA, double rangeB);

@@ -35,7 +35,7 @@ public:
                          MillisecondClock clock = {});
     ~ParameterValueEntry() override;
 
-    /** Ends the coalesced gesture, then takes the spec for wheel and key steps. */
+    /** Ends the coalesced gesture, then takes the FeelSpec for wheel and key steps. */
     void setFeel (const FeelSpec& spec);
     const FeelSpec& getFeel() const noexcept { return feel; }
 
