@@ -59,11 +59,22 @@ function(morvane_link_core target)
 endfunction()
 
 # A GoogleTest suite linked to the core and the shared test main, discovered by CTest.
+#   morvane_add_test(name [RUN_SERIAL] sources...)
+# RUN_SERIAL keeps the suite's tests from running beside any other test: for
+# tests that move keyboard focus between windows, which every process on the
+# shared X server can take away.
 function(morvane_add_test name)
-    add_executable(${name} ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "" "")
+    set(properties TIMEOUT 900)
+    if(arg_RUN_SERIAL)
+        list(APPEND properties RUN_SERIAL TRUE)
+    endif()
+
+    add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
     morvane_link_core(${name})
     target_link_libraries(${name} PRIVATE morvane_test_main GTest::gtest)
-    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 900)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES ${properties})
 endfunction()
 
 # A libFuzzer target (only in the MORVANE_FUZZ build).

@@ -9,7 +9,7 @@ packages=(
     libasound2-dev libcurl4-openssl-dev libflac-dev libvorbis-dev ladspa-sdk lv2-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth clang lilv-utils
-    python3
+    python3 locales
 )
 
 missing=()
@@ -22,4 +22,13 @@ if ((${#missing[@]})); then
     if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
     $SUDO apt-get update
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The tests read numbers under a German locale (decimal comma) to show that typed
+# values do not depend on the locale a host sets; generate it (from the locales
+# package above) when it is missing.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    SUDO=""
+    if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+    $SUDO localedef -i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias de_DE.UTF-8
 fi
