@@ -1,6 +1,8 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "tests/support/BareXServer.h"
+#include "tests/support/MessageLoop.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,84 +11,12 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
-
-// JUCE's own dispatcher of one pending message (timers, async callbacks). The
-// public loop runners exist only in builds that permit modal loops, which the
-// plug-in's core does not; the tests drive the queue through this function,
-// exactly as the framework's loop does.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace uitest
 {
-/** Lets a test put a window on a bare X server.
-
-    Xvfb without a window manager lacks atoms such as WM_PROTOCOLS that the
-    framework sets on every new window, and Xlib's default error handler ends the
-    process on the resulting BadAtom. The framework installs a forgiving handler
-    only for its own applications, and plug-in hosts install theirs; the tests do
-    what those do.
-*/
-inline void ignoreXErrorsAsHostsDo()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    static const bool installed = []
-    {
-        if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto* set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-
-        return true;
-    }();
-
-    (void) installed;
-}
-
-/** Dispatches every message already waiting (timers, async callbacks). */
-inline void dispatchPending()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
-
-/** Runs the message loop for about the given time; what is already waiting is
-    dispatched even when the process was held up for longer than that.
-*/
-inline void pump (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    do
-    {
-        dispatchPending();
-        juce::Thread::sleep (1);
-    } while (juce::Time::getMillisecondCounterHiRes() < end);
-
-    dispatchPending();
-}
-
-/** Runs the message loop until condition holds or the timeout passes. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
-}
+using testsupport::dispatchPending;
+using testsupport::ignoreXErrorsAsHostsDo;
+using testsupport::pump;
+using testsupport::pumpUntil;
 
 /** A millisecond clock that moves only when the test moves it. */
 struct ManualClock

@@ -5,6 +5,8 @@
 #include "presets/PresetStore.h"
 #include "presets/menu/PresetComboBox.h"
 #include "presets/menu/UserPresetMenu.h"
+#include "tests/support/BareXServer.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -15,67 +17,19 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
 #include <unistd.h>
-
-namespace juce
-{
-// The framework's own step of its message loop (defined in juce_events). The tests
-// need to run the loop for a while; the public way to do that is compiled out of this
-// build (JUCE_MODAL_LOOPS_PERMITTED is off, as in a plug-in).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace menutest
 {
 namespace fs = std::filesystem;
 using namespace halvex::presets;
 
-/** Runs the message loop until `done` holds; false when `timeoutMs` passed first. */
-template <typename Condition>
-bool pumpUntil (Condition done, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-    }
-
-    return true;
-}
+using testsupport::ignoreXErrorsAsHostsDo;
+using testsupport::pumpUntil;
 
 inline void pumpFor (int milliseconds)
 {
-    pumpUntil ([] { return false; }, milliseconds);
-}
-
-/** Lets the tests put windows on a bare X server.
-
-    Xvfb without a window manager lacks atoms such as WM_PROTOCOLS that the framework
-    sets on every new window, and Xlib's default error handler ends the process on the
-    resulting BadAtom. The framework installs a forgiving handler only for its own
-    applications, and plug-in hosts install theirs; the tests do what those do.
-*/
-inline void ignoreXErrorsAsHostsDo()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    static const bool installed = []
-    {
-        if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto* set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-
-        return true;
-    }();
-
-    (void) installed;
+    testsupport::pump (milliseconds);
 }
 
 /** One dialog the menu asked for, with the callback its buttons would call. */
