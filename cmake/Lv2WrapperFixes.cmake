@@ -6,9 +6,13 @@
 #    (lv2:connectionOptional), so a host that leaves them unconnected, as JUCE's
 #    own LV2 hosting does, crashes the plug-in on its first block. An unconnected
 #    input now reads as silence.
-# 2. The scale points of stepped parameters are written as normalised values
-#    while the port range is in plain units, so hosts label "mode" and
-#    "fetRatio" wrongly. They are now written in the parameter's own units.
+# 2. The bundle description it writes fails LV2 validation and misleads hosts:
+#    scale points of stepped parameters in normalised values while their range
+#    is in plain units (so hosts label "mode" and "fetRatio" wrongly), sidechain
+#    ports that look like main inputs, factory presets that look like the
+#    user's own. Its writers are replaced by ours, in
+#    plugin/lv2/Lv2BundleDescription.inc, which keep every URI, symbol, range,
+#    scale point (now in plain units) and preset state of the original.
 #
 # The copy is made at configure time; if JUCE's text ever changes, configuration
 # stops here rather than building an unmended wrapper.
@@ -34,8 +38,14 @@ function(morvane_mend_lv2_wrapper)
         "audio.copyFrom (i, 0, ports.getBufferForAudioInput (i), audio.getNumSamples());"
         "if (const auto* source = ports.getBufferForAudioInput (i)) audio.copyFrom (i, 0, source, audio.getNumSamples()); else audio.clear (i, 0, audio.getNumSamples());")
     _morvane_replace_once(text
-        "\"\\t\\trdf:value \" << value << \" ;\\n\""
-        "\"\\t\\trdf:value \" << (dynamic_cast<const RangedAudioParameter*> (&param) != nullptr ? dynamic_cast<const RangedAudioParameter*> (&param)->convertFrom0to1 (value) : value) << \" ;\\n\"")
+        "#include <fstream>\n"
+        "#include <fstream>\n#include \"${CMAKE_SOURCE_DIR}/plugin/FactoryPresets.h\"\n")
+    _morvane_replace_once(text
+        "struct RecallFeature\n{"
+        "#include \"${CMAKE_SOURCE_DIR}/plugin/lv2/Lv2BundleDescription.inc\"\n\nstruct RecallFeature\n{")
+    _morvane_replace_once(text
+        "const auto writers = { writeManifestTtl, writeDspTtl, writeUiTtl };"
+        "const auto writers = { MorvaneLv2Bundle::writeManifest, MorvaneLv2Bundle::writeDsp, MorvaneLv2Bundle::writeUi, MorvaneLv2Bundle::writePresets };")
 
     set(patched_dir "${CMAKE_BINARY_DIR}/mended_lv2_wrapper")
     file(WRITE "${patched_dir}/juce_LV2_Client.cpp.new" "${text}")
