@@ -472,7 +472,8 @@ TEST_F (Lv2ThroughLilv, AStateRestoreAnnouncesEveryParameterOnTheNextRun)
             EXPECT_FLOAT_EQ (announced.at (id), value) << id;
         }
 
-        EXPECT_TRUE (target->run().empty()) << "announced again without a change";
+        for (const auto& [id, value] : target->run())
+            ADD_FAILURE() << id << " announced again without a change: " << value;
     }
 }
 
@@ -511,4 +512,28 @@ TEST_F (Lv2ThroughLilv, AFactoryPresetChosenInTheHostAnnouncesItsValues)
             EXPECT_FLOAT_EQ (announced.at (id), value) << id;
         }
     }
+}
+
+TEST_F (Lv2ThroughLilv, BypassSetAsAParameterStaysWhileTheEnabledPortRestsAt1)
+{
+    Instance host (world);
+    ASSERT_TRUE (host.loaded());
+    host.run();
+
+    host.set ("bypass", 1.0f);
+    for (int block = 0; block < 4; ++block)
+    {
+        const auto announced = host.run();
+        EXPECT_EQ (announced.count ("bypass"), 0u) << "block " << block << ": bypass undone, now "
+                                                    << announced.at ("bypass");
+    }
+
+    // The saved state holds the bypass the host set, and a session reopened
+    // with it restores the state before the first block.
+    std::unique_ptr<LilvState, void (*) (LilvState*)> state (host.save(), lilv_state_free);
+    Instance fresh (world);
+    fresh.restore (state.get());
+    const auto announced = fresh.run();
+    ASSERT_EQ (announced.count ("bypass"), 1u);
+    EXPECT_EQ (announced.at ("bypass"), 1.0f);
 }
