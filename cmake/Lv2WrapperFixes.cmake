@@ -10,7 +10,8 @@
 #    changed were announced to the host (a patch:Set on the output port). A
 #    host's own view of the others may be anything (Ardour's starts at 0), so
 #    its controls disagreed with the plug-in and could send stale values back.
-#    Every parameter is now announced in the run after a restore. And run()
+#    Every parameter is now announced in the run after a restore, and in the
+#    run after a host asks for them with a patch:Get (as Ardour does). And run()
 #    wrote the lv2:enabled port into the bypass parameter on every block, which
 #    announced "bypass" in every block and undid a bypass the host had set as a
 #    parameter; the port now moves the parameter only when its value changes.
@@ -60,6 +61,12 @@ function(morvane_mend_lv2_wrapper)
     _morvane_replace_once(text
         "    std::atomic<bool> shouldSendStateChange { false };\n"
         "    std::atomic<bool> shouldSendStateChange { false };\n    int lastEnabledPort = 1; // the lv2:enabled value last applied to the bypass parameter; at first the port's default\n")
+    _morvane_replace_once(text
+        "            patchSetHelper.processPatchSet (event, Callback { *this });\n"
+        "            patchSetHelper.processPatchSet (event, Callback { *this });\n\n            if (event->body.type == mLV2_ATOM__Object && reinterpret_cast<const LV2_Atom_Object*> (&event->body)->body.otype == mLV2_PATCH__Get)\n                parameters.announceAll();\n")
+    _morvane_replace_once(text
+        "    X (LV2_PATCH__Set)\n"
+        "    X (LV2_PATCH__Set)\n    X (LV2_PATCH__Get)\n    X (LV2_ATOM__Object)\n")
     _morvane_replace_once(text
         "#include <fstream>\n"
         "#include <fstream>\n#include \"${CMAKE_SOURCE_DIR}/plugin/FactoryPresets.h\"\n")

@@ -201,6 +201,9 @@ public:
     /** Queues a patch:Set of the parameter with the given ID for the next run. */
     void set (const std::string& id, float value) { pendingSets.emplace_back (id, value); }
 
+    /** Queues a patch:Get without subject (all of the plug-in's parameters). */
+    void get() { pendingGet = true; }
+
     /** Runs one block and returns the parameter values the plug-in announced on
         its output port, by parameter ID. */
     std::map<std::string, float> run()
@@ -221,8 +224,17 @@ public:
             lv2_atom_forge_pop (&forge, &object);
         }
 
+        if (pendingGet)
+        {
+            lv2_atom_forge_frame_time (&forge, 0);
+            LV2_Atom_Forge_Frame object;
+            lv2_atom_forge_object (&forge, &object, 0, urids.map (LV2_PATCH__Get));
+            lv2_atom_forge_pop (&forge, &object);
+        }
+
         lv2_atom_forge_pop (&forge, &sequence);
         pendingSets.clear();
+        pendingGet = false;
 
         // The host hands the output port its capacity, as an empty chunk.
         auto* out = reinterpret_cast<LV2_Atom_Sequence*> (output.data());
@@ -291,6 +303,7 @@ private:
     alignas (8) std::array<uint8_t, 65536> input{};
     alignas (8) std::array<uint8_t, 65536> output{};
     std::vector<std::pair<std::string, float>> pendingSets;
+    bool pendingGet = false;
 };
 
 class Lv2ThroughLilv : public testing::Test
@@ -475,6 +488,23 @@ TEST_F (Lv2ThroughLilv, AStateRestoreAnnouncesEveryParameterOnTheNextRun)
         for (const auto& [id, value] : target->run())
             ADD_FAILURE() << id << " announced again without a change: " << value;
     }
+}
+
+TEST_F (Lv2ThroughLilv, AHostThatAsksWithPatchGetHearsEveryParameter)
+{
+    Instance host (world);
+    ASSERT_TRUE (host.loaded());
+    host.set ("threshold", -33.0f);
+    host.run();
+    host.run();
+
+    host.get();
+    const auto announced = host.run();
+    EXPECT_EQ (announced.size(), 18u);
+    ASSERT_EQ (announced.count ("threshold"), 1u);
+    EXPECT_FLOAT_EQ (announced.at ("threshold"), -33.0f);
+    ASSERT_EQ (announced.count ("mode"), 1u);
+    EXPECT_FLOAT_EQ (announced.at ("mode"), 3.0f);
 }
 
 TEST_F (Lv2ThroughLilv, AFactoryPresetChosenInTheHostAnnouncesItsValues)
