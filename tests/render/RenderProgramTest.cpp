@@ -434,6 +434,25 @@ TEST_F (RenderProgram, AnInterruptedRenderRemovesItsTemporaryFile)
     EXPECT_EQ (target.loadFileAsString(), "previous render");
 }
 
+TEST_F (RenderProgram, TheDemoThroughEveryFactoryProgramStaysBelowFullScale)
+{
+    // What a new user hears first: the demo loop, through each program in turn.
+    for (const double rate : { 48000.0, 44100.0 })
+        for (int program = 0; program < 8; ++program)
+        {
+            const auto name = "demo-" + juce::String (program) + ".wav";
+            const auto run = runRender ({ "-p", juce::String (program), "-r", juce::String (rate, 0), "-o",
+                                          path (name.toRawUTF8()) });
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+
+            // The processor's own output meter, before any file format can clip.
+            const auto output = summaryNumbers (run.output, "output");
+            ASSERT_EQ (output.size(), 2u) << run.output;
+            EXPECT_LT (output[0], -0.5) << "program " << program << " at " << rate << " Hz\n" << run.output;
+            EXPECT_FALSE (run.output.contains ("note:")) << run.output;
+        }
+}
+
 TEST_F (RenderProgram, HelpAndListExitCleanly)
 {
     const auto help = runRender ({ "--help" });

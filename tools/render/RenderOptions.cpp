@@ -215,7 +215,8 @@ juce::String usageText()
 Runs INPUT (a WAV, AIFF or FLAC file, mono or stereo) through Morvane Compressor
 as a host would and writes OUTPUT as a 24-bit file in the format its extension
 names (.wav, .aif, .aiff or .flac). Without INPUT a built-in, deterministic
-drum-and-bass loop (kick, snare, hats and bass, 4 seconds, stereo) is rendered.
+loop is rendered: a small mix of kick, snare, hats, bass and pad, 4 seconds,
+stereo, peaking at -8 dBFS with the headroom of a mix bus.
 
 options:
   -i, --input FILE      the file to process (the same as giving INPUT)
