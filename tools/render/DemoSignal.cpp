@@ -112,7 +112,8 @@ void addPadChord (juce::AudioBuffer<float>& buffer, double sampleRate, double st
                   double chord = 0.0;
                   for (const auto frequency : frequencies)
                       for (int harmonic = 1; harmonic <= 4; ++harmonic)
-                          chord += std::sin (twoPi * frequency * detune * harmonic * t) / (harmonic * harmonic);
+                          chord +=
+                              std::sin (twoPi * frequency * detune * harmonic * t) / (harmonic * harmonic);
 
                   const double swell = std::sin (juce::MathConstants<double>::pi * t / length);
                   return 0.2 * chord * swell;

@@ -1,6 +1,7 @@
 #include "tools/render/SignalSource.h"
 
 #include <array>
+#include <cstring>
 
 namespace morvane::render
 {
@@ -45,6 +46,65 @@ bool ReaderSource::readNext (juce::AudioBuffer<float>& destination, int destChan
     return ok;
 }
 
+namespace
+{
+/** For a WAV or AIFF file: why its audio data ends before its header says it
+    does (a file cut off in a copy or a download), or an empty string when the
+    data is all there or the file is another format. JUCE's readers fill
+    missing samples with silence, which would render a damaged file as if it
+    were whole. */
+juce::String findMissingAudio (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (in.failedToOpen())
+        return {};
+
+    const auto fileSize = in.getTotalLength();
+    char id[4] = {};
+
+    if (in.read (id, 4) != 4)
+        return {};
+
+    const bool riff = std::memcmp (id, "RIFF", 4) == 0;
+    const bool form = std::memcmp (id, "FORM", 4) == 0;
+
+    if (!riff && !form)
+        return {}; // RF64, FLAC: not checked here
+
+    in.readInt(); // the container's own size, often wrong in files that are otherwise fine
+    in.read (id, 4);
+
+    // Walk the chunks to the one that holds the samples.
+    const char* dataId = riff ? "data" : "SSND";
+
+    while (in.getPosition() + 8 <= fileSize)
+    {
+        char chunk[4] = {};
+        in.read (chunk, 4);
+        const auto size = static_cast<juce::int64> (
+            static_cast<juce::uint32> (riff ? in.readInt() : in.readIntBigEndian()));
+        const auto start = in.getPosition();
+
+        if (std::memcmp (chunk, dataId, 4) == 0)
+        {
+            const auto available = fileSize - start;
+            if (size > available)
+                return "the file is cut short: its header announces " + juce::String (size) +
+                       " bytes of audio, the file holds " + juce::String (available);
+            return {};
+        }
+
+        // Chunks are padded to an even length.
+        if (!in.setPosition (start + size + (size & 1)))
+            break;
+    }
+
+    // The reader found the audio, so it is there by name; the file just ends
+    // before it.
+    return "the file is cut short: it ends before its audio begins";
+}
+} // namespace
+
 void registerRenderFormats (juce::AudioFormatManager& manager)
 {
     manager.registerFormat (new juce::WavAudioFormat(), true);
@@ -86,6 +146,9 @@ Outcome<std::unique_ptr<SignalSource>> openAudioFile (const juce::String& path, 
 
     if (reader->sampleRate <= 0.0)
         return Result::failure (role + " " + quoted (path) + " has no valid sample rate");
+
+    if (const auto missing = findMissingAudio (file); missing.isNotEmpty())
+        return Result::failure ("cannot read " + role + " " + quoted (path) + ": " + missing);
 
     return Result::success (std::make_unique<ReaderSource> (std::move (reader)));
 }
