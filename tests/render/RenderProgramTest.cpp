@@ -394,6 +394,19 @@ TEST_F (RenderProgram, ErrorsGiveOneLineNamingTheCulpritAndLeaveNoFiles)
         ASSERT_TRUE (writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples()));
     }
     cutFile (cutAiff, 5000);
+    const auto cutFlac = folder.getChildFile ("cut.flac");
+    {
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::OutputStream> stream (cutFlac.createOutputStream());
+        ASSERT_NE (stream, nullptr);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            flac.createWriterFor (stream.get(), 44100.0, 2, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        const auto signal = makeTestSignal (2, 44100.0, 44100);
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples()));
+    }
+    cutFile (cutFlac, static_cast<int> (cutFlac.getSize() / 2));
 
     const juce::String in = stereoInput.getFullPathName();
     const juce::String out = path ("out.wav");
@@ -418,6 +431,9 @@ TEST_F (RenderProgram, ErrorsGiveOneLineNamingTheCulpritAndLeaveNoFiles)
           "the file is cut short: it ends before its audio begins" },
         { { cutAiff.getFullPathName(), "-o", out },
           "cannot read input \"" + cutAiff.getFullPathName() + "\": the file is cut short" },
+        { { cutFlac.getFullPathName(), "-o", out },
+          "cannot read input \"" + cutFlac.getFullPathName() +
+              "\": the file is cut short: its header announces 44100 samples, only " },
         { { in, "-s", cut.getFullPathName(), "-o", out },
           "cannot read sidechain \"" + cut.getFullPathName() + "\": the file is cut short" },
         { { in, "-s", path ("nokey.wav"), "-o", out },
