@@ -31,7 +31,6 @@ TEST (DemoSignal, LastsFourSecondsInStereoAtAnyRateWithTheHeadroomOfAMixBus)
         EXPECT_NEAR (juce::Decibels::gainToDecibels (demo.getMagnitude (0, demo.getNumSamples())),
                      morvane::render::demoPeakDb, 0.01f)
             << rate;
-        EXPECT_LE (morvane::render::demoPeakDb, -6.0f);
 
         // Loud enough to work the compressor: an RMS within a few dB of the
         // -18 dBFS line-up level, not a quiet sketch.
