@@ -13,6 +13,7 @@ struct Preset
 {
     const char* name;
     std::vector<std::pair<const char*, float>> values;
+    const char* description; // one sentence a host may show beside the name
 };
 
 /** The eight factory programs in host program order; built once, immutable. */

@@ -20,7 +20,7 @@ struct Format
 {
     const char* name;
     bool keepsParameterOrder;    // LV2 has no parameter index: hosts list them in their own order
-    bool hostSeesRestoredValues; // JUCE's LV2 host does not read back values a plug-in restores
+    bool hostSeesRestoredValues; // the host's parameters follow the values a state restore sets
     std::function<std::unique_ptr<juce::AudioPluginInstance> (juce::String&)> load;
 };
 
@@ -170,9 +170,10 @@ TEST_P (HostedPlugin, RestoresItsStateThroughTheWrapper)
     ASSERT_NE (mode, nullptr);
     ASSERT_NE (threshold, nullptr);
 
-    // Saved: a dry mix, so the restored state can be heard.
+    // Saved: a dry mix, so the restored state can be heard, and Tube (choice
+    // index 2 of 0..3; set by value, since LV2 parameters carry no texts a host reads).
     mix->setValueNotifyingHost (0.0f);
-    mode->setValueNotifyingHost (mode->getValueForText ("Tube"));
+    mode->setValueNotifyingHost (2.0f / 3.0f);
     threshold->setValueNotifyingHost (0.25f);
     runSine (*plugin, 0.1f, 2);
 
@@ -196,7 +197,8 @@ TEST_P (HostedPlugin, RestoresItsStateThroughTheWrapper)
     if (GetParam().hostSeesRestoredValues)
     {
         EXPECT_NEAR (threshold->getValue(), 0.25f, 1.0e-6f);
-        EXPECT_EQ (mode->getCurrentValueAsText(), juce::String ("Tube"));
+        EXPECT_NEAR (mode->getValue(), 2.0f / 3.0f, 1.0e-6f);
+        EXPECT_NEAR (mix->getValue(), 0.0f, 1.0e-6f);
     }
 
     // A fresh instance restores the same chunk and saves it back unchanged.
@@ -231,7 +233,7 @@ std::string formatName (const testing::TestParamInfo<Format>& format)
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin,
                           testing::Values (Format{ "VST3", true, true, loadVst3 },
-                                           Format{ "LV2", false, false, loadLv2 }),
+                                           Format{ "LV2", false, true, loadLv2 }),
                           formatName);
 
 TEST (Lv2Bundle, ManifestNamesTheRealUriAndChoiceLabelsInPlainUnits)

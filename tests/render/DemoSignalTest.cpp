@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace
 {
 
@@ -18,16 +21,26 @@ TEST (DemoSignal, IsTheSameEveryTimeAtAGivenRate)
             << "channel " << ch;
 }
 
-TEST (DemoSignal, LastsFourSecondsInStereoAtAnyRateAndPeaksAtMinusOneDb)
+TEST (DemoSignal, LastsFourSecondsInStereoAtAnyRateWithTheHeadroomOfAMixBus)
 {
     for (const double rate : { 22050.0, 44100.0, 48000.0, 96000.0 })
     {
         const auto demo = morvane::render::makeDemoSignal (rate);
         EXPECT_EQ (demo.getNumChannels(), 2);
         EXPECT_EQ (demo.getNumSamples(), juce::roundToInt (morvane::render::demoSignalSeconds * rate));
-        EXPECT_NEAR (juce::Decibels::gainToDecibels (demo.getMagnitude (0, demo.getNumSamples())), -1.0f,
-                     0.01f)
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (demo.getMagnitude (0, demo.getNumSamples())),
+                     morvane::render::demoPeakDb, 0.01f)
             << rate;
+
+        // Loud enough to work the compressor: an RMS within a few dB of the
+        // -18 dBFS line-up level, not a quiet sketch.
+        double energy = 0.0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < demo.getNumSamples(); ++i)
+                energy += (double) demo.getSample (ch, i) * demo.getSample (ch, i);
+        const auto rmsDb = 10.0 * std::log10 (energy / (2.0 * demo.getNumSamples()));
+        EXPECT_GT (rmsDb, -24.0) << rate;
+        EXPECT_LT (rmsDb, -14.0) << rate;
     }
 }
 

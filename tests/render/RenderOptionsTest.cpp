@@ -62,6 +62,58 @@ TEST (RenderOptions, SplitsSettingsFromThePositionalInputAndKeepsTheirOrder)
     EXPECT_EQ (o.settings[2].text, "-20");
 }
 
+TEST (RenderOptions, SeveralInputsOrAFolderOutputMakeABatch)
+{
+    struct Case
+    {
+        juce::StringArray arguments;
+        juce::StringArray inputs;
+        bool batch;
+    };
+
+    const Case cases[] = {
+        { args ({ "a.wav", "-o", "out.wav" }), { "a.wav" }, false },
+        { args ({ "-o", "out", "a.wav", "b.flac", "mix=50", "c.aiff" }),
+          { "a.wav", "b.flac", "c.aiff" },
+          true },
+        { args ({ "-i", "a.wav", "-i", "b.wav", "-o", "out" }), { "a.wav", "b.wav" }, true },
+        { args ({ "a.wav", "-o", "out/" }), { "a.wav" }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto parsed = parseRenderOptions (c.arguments);
+        const auto line = c.arguments.joinIntoString (" ");
+        ASSERT_TRUE (parsed.ok()) << line << ": " << parsed.error();
+        juce::StringArray inputs{ parsed.value().inputPath };
+        inputs.addArray (parsed.value().moreInputPaths);
+        EXPECT_EQ (inputs, c.inputs) << line;
+        EXPECT_EQ (morvane::render::isBatch (parsed.value()), c.batch) << line;
+    }
+}
+
+TEST (RenderOptions, BitsChooseTheSampleFormat)
+{
+    using morvane::render::SampleFormat;
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        SampleFormat format;
+    };
+
+    for (const auto& c : { Case{ args ({ "-o", "o.wav" }), SampleFormat::int24 },
+                           Case{ args ({ "-o", "o.wav", "--bits", "16" }), SampleFormat::int16 },
+                           Case{ args ({ "-o", "o.flac", "--bits=24" }), SampleFormat::int24 },
+                           Case{ args ({ "-o", "o.aiff", "--bits", "32f" }), SampleFormat::float32 },
+                           Case{ args ({ "-o", "o.wav", "--bits", "32F" }), SampleFormat::float32 } })
+    {
+        const auto parsed = parseRenderOptions (c.arguments);
+        ASSERT_TRUE (parsed.ok()) << c.arguments.joinIntoString (" ") << ": " << parsed.error();
+        EXPECT_EQ (parsed.value().sampleFormat, c.format) << c.arguments.joinIntoString (" ");
+    }
+}
+
 TEST (RenderOptions, AfterDoubleDashEverythingIsAFileName)
 {
     for (const auto* name : { "-odd name.wav", "mix=50.wav" })
@@ -123,10 +175,13 @@ TEST (RenderOptions, BadCommandLinesGiveOneMessageNamingTheCulprit)
         { args ({ "-o", "o.wav", "-b", "100000" }), "invalid block size \"100000\"" },
         { args ({ "-o", "o.wav", "-p", "  " }), "empty program name" },
         { args ({ "-o", "o.wav", "threshold=" }), "parameter \"threshold\" needs a value" },
-        { args ({ "a.wav", "b.wav", "-o", "o.wav" }), "unexpected argument \"b.wav\"" },
-        { args ({ "a.wav", "-i", "b.wav", "-o", "o.wav" }),
-          "more than one input file (\"a.wav\" and \"b.wav\")" },
+        { args ({ "a.wav", "a.wav", "-o", "out" }), "input \"a.wav\" given twice" },
+        { args ({ "a.wav", "b.wav" }), "no output folder given" },
+        { args ({ "-o", "out/" }), "no input files to render into folder \"out/\"" },
         { args ({ "-o", "a.wav", "-o", "b.wav" }), "more than one output file" },
+        { args ({ "-o", "o.wav", "--bits", "32" }), "invalid sample format \"32\" for --bits" },
+        { args ({ "-o", "o.wav", "--bits=8" }), "invalid sample format \"8\" for --bits" },
+        { args ({ "-o", "o.flac", "--bits", "32f" }), "FLAC holds integer samples only" },
     };
 
     for (const auto& c : cases)

@@ -98,6 +98,39 @@ void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& buffer,
     ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()));
 }
 
+/** Writes a 16-bit stereo 44.1 kHz WAV of one second with the plain 44-byte
+    header, keeping only its first keptBytes: a file cut off in a copy. */
+void writeCutWav (const juce::File& file, int keptBytes)
+{
+    juce::MemoryOutputStream wav;
+    const int dataBytes = 44100 * 2 * 2;
+    wav.write ("RIFF", 4);
+    wav.writeInt (36 + dataBytes);
+    wav.write ("WAVEfmt ", 8);
+    wav.writeInt (16);
+    wav.writeShort (1); // PCM
+    wav.writeShort (2);
+    wav.writeInt (44100);
+    wav.writeInt (44100 * 4);
+    wav.writeShort (4);
+    wav.writeShort (16);
+    wav.write ("data", 4);
+    wav.writeInt (dataBytes);
+    for (int i = 0; i < dataBytes / 2; ++i)
+        wav.writeShort (static_cast<short> (8000.0 * std::sin (i * 0.05)));
+
+    ASSERT_TRUE (
+        file.replaceWithData (wav.getData(), (size_t) juce::jmin (keptBytes, (int) wav.getDataSize())));
+}
+
+/** Keeps only the first keptBytes of a file. */
+void cutFile (const juce::File& file, int keptBytes)
+{
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (file.loadFileAsData (whole));
+    ASSERT_TRUE (file.replaceWithData (whole.getData(), (size_t) keptBytes));
+}
+
 /** The numbers after a label in the summary, e.g. the peak and RMS of "input". */
 std::vector<double> summaryNumbers (const juce::String& output, const juce::String& label)
 {
@@ -335,6 +368,46 @@ TEST_F (RenderProgram, ErrorsGiveOneLineNamingTheCulpritAndLeaveNoFiles)
     const auto surround = folder.getChildFile ("three.wav");
     writeAudio (surround, makeTestSignal (3, 44100.0, 1000), 44100.0);
 
+    // Damaged files whose headers promise more audio than they hold: read on,
+    // they would render as silence with exit 0.
+    const auto cut = folder.getChildFile ("cut.wav");
+    writeCutWav (cut, 100);
+    const auto cutInHeader = folder.getChildFile ("cut-header.wav");
+    writeAudio (cutInHeader, makeTestSignal (2, 44100.0, 44100), 44100.0);
+    const auto headerBytes = [&]
+    {
+        auto reader = openReader (cutInHeader);
+        return reader != nullptr ? (int) (cutInHeader.getSize() - reader->lengthInSamples * 6) : 0;
+    }();
+    ASSERT_GT (headerBytes, 12);
+    cutFile (cutInHeader, headerBytes - 4);
+    const auto cutAiff = folder.getChildFile ("cut.aiff");
+    {
+        juce::AiffAudioFormat aiff;
+        std::unique_ptr<juce::OutputStream> stream (cutAiff.createOutputStream());
+        ASSERT_NE (stream, nullptr);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            aiff.createWriterFor (stream.get(), 44100.0, 2, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        const auto signal = makeTestSignal (2, 44100.0, 44100);
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples()));
+    }
+    cutFile (cutAiff, 5000);
+    const auto cutFlac = folder.getChildFile ("cut.flac");
+    {
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::OutputStream> stream (cutFlac.createOutputStream());
+        ASSERT_NE (stream, nullptr);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            flac.createWriterFor (stream.get(), 44100.0, 2, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        const auto signal = makeTestSignal (2, 44100.0, 44100);
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples()));
+    }
+    cutFile (cutFlac, static_cast<int> (cutFlac.getSize() / 2));
+
     const juce::String in = stereoInput.getFullPathName();
     const juce::String out = path ("out.wav");
 
@@ -351,6 +424,18 @@ TEST_F (RenderProgram, ErrorsGiveOneLineNamingTheCulpritAndLeaveNoFiles)
         { { folder.getFullPathName(), "-o", out }, "it is a folder" },
         { { empty.getFullPathName(), "-o", out }, "holds no audio" },
         { { surround.getFullPathName(), "-o", out }, "has 3 channels" },
+        { { cut.getFullPathName(), "-o", out },
+          "cannot read input \"" + cut.getFullPathName() +
+              "\": the file is cut short: its header announces 176400 bytes of audio, the file holds 56" },
+        { { cutInHeader.getFullPathName(), "-o", out },
+          "the file is cut short: it ends before its audio begins" },
+        { { cutAiff.getFullPathName(), "-o", out },
+          "cannot read input \"" + cutAiff.getFullPathName() + "\": the file is cut short" },
+        { { cutFlac.getFullPathName(), "-o", out },
+          "cannot read input \"" + cutFlac.getFullPathName() +
+              "\": the file is cut short: its header announces 44100 samples, only " },
+        { { in, "-s", cut.getFullPathName(), "-o", out },
+          "cannot read sidechain \"" + cut.getFullPathName() + "\": the file is cut short" },
         { { in, "-s", path ("nokey.wav"), "-o", out },
           "cannot read sidechain \"" + path ("nokey.wav") + "\"" },
         { { in, "-s", surround.getFullPathName(), "-o", out },
@@ -432,6 +517,135 @@ TEST_F (RenderProgram, AnInterruptedRenderRemovesItsTemporaryFile)
     EXPECT_TRUE (output.contains ("morvane-render: interrupted")) << output;
     EXPECT_EQ (fileNames (folder), before) << output;
     EXPECT_EQ (target.loadFileAsString(), "previous render");
+}
+
+TEST_F (RenderProgram, TheDemoThroughEveryFactoryProgramStaysBelowFullScale)
+{
+    // What a new user hears first: the demo loop, through each program in turn.
+    for (const double rate : { 48000.0, 44100.0 })
+        for (int program = 0; program < 8; ++program)
+        {
+            const auto name = "demo-" + juce::String (program) + ".wav";
+            const auto run = runRender ({ "-p", juce::String (program), "-r", juce::String (rate, 0), "-o",
+                                          path (name.toRawUTF8()) });
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+
+            // The processor's own output meter, before any file format can clip.
+            const auto output = summaryNumbers (run.output, "output");
+            ASSERT_EQ (output.size(), 2u) << run.output;
+            EXPECT_LT (output[0], -0.5) << "program " << program << " at " << rate << " Hz\n" << run.output;
+            EXPECT_FALSE (run.output.contains ("note:")) << run.output;
+        }
+}
+
+TEST_F (RenderProgram, FloatOutputKeepsSamplesAboveFullScaleWhole)
+{
+    // A float input that goes over full scale, passed through bypassed.
+    juce::AudioBuffer<float> hot (2, 9600);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < hot.getNumSamples(); ++i)
+            hot.setSample (
+                ch, i, 1.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 100.0 * i / 48000.0));
+    hot.setSample (0, 6000, 1.9990234375f); // exact in float, far above 1.0
+
+    const auto input = folder.getChildFile ("hot.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::OutputStream> stream (input.createOutputStream());
+        ASSERT_NE (stream, nullptr);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (stream.get(), 48000.0, 2, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (hot, 0, hot.getNumSamples()));
+    }
+
+    struct Case
+    {
+        const char* name;
+        juce::StringArray extra;
+        bool keepsItWhole;
+    };
+
+    for (const auto& c :
+         { Case{ "hot-out.wav", { "--bits", "32f" }, true },
+           Case{ "hot-out.aiff", { "--bits", "32f" }, true }, Case{ "hot-out24.wav", {}, false } })
+    {
+        juce::StringArray arguments{ input.getFullPathName(), "-o", path (c.name), "bypass=on" };
+        arguments.addArray (c.extra);
+        const auto run = runRender (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        auto reader = openReader (folder.getChildFile (c.name));
+        ASSERT_NE (reader, nullptr) << c.name;
+        EXPECT_EQ (reader->usesFloatingPointData, c.keepsItWhole) << c.name;
+        const auto out = readAll (folder.getChildFile (c.name));
+        ASSERT_EQ (out.getNumSamples(), hot.getNumSamples());
+
+        if (c.keepsItWhole)
+        {
+            EXPECT_EQ (out.getSample (0, 6000), 1.9990234375f) << c.name;
+            EXPECT_TRUE (run.output.contains ("the 32-bit float file keeps it whole")) << run.output;
+        }
+        else
+        {
+            EXPECT_LE (out.getMagnitude (0, 0, out.getNumSamples()), 1.0f) << c.name;
+            EXPECT_TRUE (run.output.contains ("clipped in the 24-bit file; render with --bits 32f"))
+                << run.output;
+        }
+    }
+}
+
+TEST_F (RenderProgram, ABatchRendersEveryGoodFileAndNamesTheBadOnes)
+{
+    const auto notAudio = folder.getChildFile ("notes.wav");
+    ASSERT_TRUE (notAudio.replaceWithText ("this is not a wave file"));
+    const auto cut = folder.getChildFile ("cut.wav");
+    writeCutWav (cut, 100);
+    const auto out = folder.getChildFile ("out");
+
+    const auto run =
+        runRender ({ "-o", out.getFullPathName(), stereoInput.getFullPathName(), notAudio.getFullPathName(),
+                     monoInput.getFullPathName(), cut.getFullPathName(), "threshold=-30" });
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+
+    // One line per file: the good ones rendered, the bad ones named.
+    const auto lines = juce::StringArray::fromLines (run.output.trim());
+    EXPECT_EQ (lines.size(), 4) << run.output;
+    for (const auto& [file, expected] :
+         { std::pair{ stereoInput, "largest gain reduction" },
+           std::pair{ monoInput, "largest gain reduction" },
+           std::pair{ notAudio, "not a WAV, AIFF or FLAC file" }, std::pair{ cut, "the file is cut short" } })
+    {
+        bool found = false;
+        for (const auto& line : lines)
+            if (line.contains (file.getFullPathName()))
+            {
+                found = true;
+                EXPECT_TRUE (line.contains (expected)) << line;
+            }
+        EXPECT_TRUE (found) << file.getFullPathName() << " not reported:\n" << run.output;
+    }
+
+    // Each good file under its own name, whole; nothing for the bad ones.
+    EXPECT_EQ (fileNames (out), "mono.wav, stereo.wav");
+    for (const auto& [name, channels] : { std::pair{ "stereo.wav", 2 }, std::pair{ "mono.wav", 1 } })
+    {
+        auto reader = openReader (out.getChildFile (name));
+        ASSERT_NE (reader, nullptr) << name;
+        EXPECT_EQ ((int) reader->numChannels, channels) << name;
+        EXPECT_EQ (reader->lengthInSamples, inputLength) << name;
+    }
+
+    // All good: exit 0. Into the inputs' own folder: refused, the inputs untouched.
+    const auto good = runRender (
+        { "-o", out.getFullPathName(), stereoInput.getFullPathName(), monoInput.getFullPathName() });
+    EXPECT_EQ (good.exitCode, 0) << good.output;
+
+    const auto inPlace = runRender ({ "-o", folder.getFullPathName() + "/", monoInput.getFullPathName() });
+    EXPECT_EQ (inPlace.exitCode, 1) << inPlace.output;
+    EXPECT_TRUE (inPlace.output.contains ("its output would replace it")) << inPlace.output;
+    EXPECT_EQ (readAll (monoInput).getNumSamples(), inputLength);
 }
 
 TEST_F (RenderProgram, HelpAndListExitCleanly)

@@ -45,8 +45,8 @@ void addKick (juce::AudioBuffer<float>& buffer, double sampleRate, double start,
                       phase += twoPi * (45.0 + 75.0 * std::exp (-t / 0.03)) / sampleRate;
 
                   const double body = std::sin (phase) * std::exp (-t / 0.18);
-                  const double click = t < 0.002 ? (random.nextDouble() * 2.0 - 1.0) * 0.3 : 0.0;
-                  return 0.9 * body + click;
+                  const double click = t < 0.002 ? (random.nextDouble() * 2.0 - 1.0) * 0.15 : 0.0;
+                  return 0.55 * body + click;
               });
 }
 
@@ -58,7 +58,7 @@ void addSnare (juce::AudioBuffer<float>& buffer, double sampleRate, double start
               [&] (double t, int)
               {
                   const double body = 0.35 * std::sin (twoPi * 185.0 * t) * std::exp (-t / 0.05);
-                  const double noise = 0.45 * (random.nextDouble() * 2.0 - 1.0) * std::exp (-t / 0.09);
+                  const double noise = 0.3 * (random.nextDouble() * 2.0 - 1.0) * std::exp (-t / 0.09);
                   return body + noise;
               });
 }
@@ -96,7 +96,27 @@ void addBassNote (juce::AudioBuffer<float>& buffer, double sampleRate, double st
                   const double attack = juce::jmin (1.0, t / 0.005);
                   const double release = juce::jmin (1.0, (length - t) / 0.02);
                   const double decay = 0.6 + 0.4 * std::exp (-t / 0.1);
-                  return 0.3 * saw * attack * juce::jmax (0.0, release) * decay;
+                  return 0.5 * saw * attack * juce::jmax (0.0, release) * decay;
+              });
+}
+/** A pad chord: three soft sawtooth voices (four harmonics each) that swell
+    in and out over a bar, detuned a little between the channels so the pad
+    is wide where the drums and bass sit in the middle. */
+void addPadChord (juce::AudioBuffer<float>& buffer, double sampleRate, double start, double length,
+                  const double (&frequencies)[3])
+{
+    addVoice (buffer, sampleRate, start, length,
+              [&] (double t, int ch)
+              {
+                  const double detune = ch == 0 ? 0.998 : 1.002;
+                  double chord = 0.0;
+                  for (const auto frequency : frequencies)
+                      for (int harmonic = 1; harmonic <= 4; ++harmonic)
+                          chord +=
+                              std::sin (twoPi * frequency * detune * harmonic * t) / (harmonic * harmonic);
+
+                  const double swell = std::sin (juce::MathConstants<double>::pi * t / length);
+                  return 0.2 * chord * swell;
               });
 }
 } // namespace
@@ -112,6 +132,8 @@ juce::AudioBuffer<float> makeDemoSignal (double sampleRate)
     // One sixteenth-note grid per bar; the second bar varies the kick.
     const int kickSteps[bars][3] = { { 0, 8, 11 }, { 0, 6, 8 } };
     const int snareSteps[] = { 4, 12 };
+    // E minor, then C major, one chord a bar, in Hz.
+    const double padChords[bars][3] = { { 164.8, 196.0, 246.9 }, { 130.8, 164.8, 196.0 } };
     // E1, E1, G1, A1 ... as eighth notes, in Hz.
     const double bassLine[bars][8] = { { 41.2, 41.2, 49.0, 41.2, 55.0, 41.2, 49.0, 36.7 },
                                        { 41.2, 41.2, 49.0, 41.2, 61.7, 55.0, 49.0, 49.0 } };
@@ -119,6 +141,8 @@ juce::AudioBuffer<float> makeDemoSignal (double sampleRate)
     for (int bar = 0; bar < bars; ++bar)
     {
         const double barStart = bar * stepsPerBar * stepSeconds;
+
+        addPadChord (buffer, sampleRate, barStart, stepsPerBar * stepSeconds, padChords[bar]);
 
         for (int note = 0; note < 8; ++note)
             addBassNote (buffer, sampleRate, barStart + note * 2 * stepSeconds, 2 * stepSeconds * 0.9,
@@ -134,8 +158,13 @@ juce::AudioBuffer<float> makeDemoSignal (double sampleRate)
             addHat (buffer, sampleRate, barStart + step * stepSeconds, step == 14, random);
     }
 
+    // A mix bus leaves headroom: the loop peaks at demoPeakDb (its RMS sits
+    // near the -18 dBFS that studios line up to), so that what the factory
+    // programs add stays below full scale. The most is Bass - Tube Warm's
+    // automatic makeup, about 10 dB, which its slow attack lets the first
+    // milliseconds of a hit keep: about 6.5 dB on the loop's peaks.
     if (const auto peak = buffer.getMagnitude (0, numSamples); peak > 0.0f)
-        buffer.applyGain (juce::Decibels::decibelsToGain (-1.0f) / peak);
+        buffer.applyGain (juce::Decibels::decibelsToGain (demoPeakDb) / peak);
 
     return buffer;
 }

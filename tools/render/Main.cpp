@@ -58,6 +58,68 @@ morvane::render::RenderProgress makeProgress (bool showProgress)
     };
 }
 
+/** Renders each input into the folder under its own name. One line per file:
+    what it became on stdout, or why it failed on stderr. Returns the exit status. */
+int renderBatch (const morvane::render::RenderOptions& options)
+{
+    using namespace morvane::render;
+
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.outputPath);
+
+    if (folder.existsAsFile())
+        return fail ("cannot write into " + quoted (options.outputPath) + ": it is a file, not a folder");
+
+    if (const auto created = folder.createDirectory(); created.failed())
+        return fail ("cannot create folder " + quoted (options.outputPath) + ": " +
+                     created.getErrorMessage());
+
+    juce::StringArray inputs{ options.inputPath };
+    inputs.addArray (options.moreInputPaths);
+
+    int failures = 0;
+
+    for (const auto& input : inputs)
+    {
+        const auto source = juce::File::getCurrentWorkingDirectory().getChildFile (input);
+        const auto target = folder.getChildFile (source.getFileName());
+
+        auto single = options;
+        single.inputPath = input;
+        single.moreInputPaths.clear();
+        single.outputPath = target.getFullPathName();
+
+        if (target == source)
+        {
+            ++failures;
+            std::cerr << "morvane-render: not rendering " << quoted (input)
+                      << ": its output would replace it (choose another folder)" << std::endl;
+            continue;
+        }
+
+        const auto rendered = renderOffline (single, makeProgress (!options.quiet));
+
+        if (!rendered)
+        {
+            ++failures;
+            std::cerr << "morvane-render: " << rendered.error() << std::endl;
+
+            if (stopRequested.load())
+                break;
+            continue;
+        }
+
+        const auto& report = rendered.value();
+        std::cout << input << " -> " << single.outputPath << ": output peak "
+                  << juce::String (report.meters.getOutputPeakDb(), 1) << " dBFS, largest gain reduction "
+                  << juce::String (report.meters.getLargestGainReductionDb(), 1) << " dB";
+        if (const auto note = clipNote (report); note.isNotEmpty())
+            std::cout << "; " << note;
+        std::cout << std::endl;
+    }
+
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main (int argc, char** argv)
@@ -91,6 +153,9 @@ int main (int argc, char** argv)
 
     std::signal (SIGINT, requestStop);
     std::signal (SIGTERM, requestStop);
+
+    if (morvane::render::isBatch (options))
+        return renderBatch (options);
 
     const auto rendered = morvane::render::renderOffline (options, makeProgress (!options.quiet));
     if (!rendered)

@@ -1,6 +1,7 @@
 #include "tools/render/OfflineRender.h"
 
 #include "tools/render/DemoSignal.h"
+#include "tools/render/OutputWriter.h"
 #include "tools/render/ProcessorSetup.h"
 #include "tools/render/ResampledSource.h"
 #include "tools/render/SignalSource.h"
@@ -14,8 +15,6 @@ namespace morvane::render
 
 namespace
 {
-constexpr int outputBitDepth = 24;
-
 juce::AudioChannelSet channelSetFor (int numChannels)
 {
     return numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -104,17 +103,20 @@ Outcome<RenderReport> renderOffline (const RenderOptions& options, const RenderP
     if (const auto problem = checkOutputTarget (target, options.outputPath); problem.isNotEmpty())
         return Result::failure (problem);
 
-    juce::AudioFormatManager formats;
-    registerRenderFormats (formats);
-    auto* format = formats.findFormatForFileExtension (target.getFileExtension());
-    if (format == nullptr)
-        return Result::failure ("unsupported output format for " + quoted (options.outputPath));
+    if (!isSupportedOutputExtension (options.outputPath))
+        return Result::failure ("unsupported output format for " + quoted (options.outputPath) +
+                                " (use .wav, .aif, .aiff or .flac)");
+
+    if (const auto problem = checkSampleFormatFor (options.outputPath, options.sampleFormat);
+        problem.isNotEmpty())
+        return Result::failure (problem);
 
     // The bus layout a host would offer: the main bus as wide as the input,
     // the sidechain bus only when there is something to feed it.
     report.numChannels = input->getNumChannels();
     report.blockSize = options.blockSize;
     report.outputPath = options.outputPath;
+    report.sampleFormat = options.sampleFormat;
 
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (channelSetFor (report.numChannels));
@@ -144,14 +146,13 @@ Outcome<RenderReport> renderOffline (const RenderOptions& options, const RenderP
             return Result::failure ("cannot write output " + quoted (options.outputPath) +
                                     ": the folder is not writable");
 
-        writer.reset (format->createWriterFor (stream.get(), report.sampleRate,
-                                               static_cast<unsigned int> (report.numChannels), outputBitDepth,
-                                               {}, 0));
-        if (writer == nullptr)
-            return Result::failure (
-                "cannot write output " + quoted (options.outputPath) + ": " + format->getFormatName() +
-                " cannot hold " + juce::String (report.numChannels) + " channels at " +
-                juce::String (report.sampleRate) + " Hz in " + juce::String (outputBitDepth) + " bits");
+        auto created = createOutputWriter (target, stream.get(), report.sampleRate, report.numChannels,
+                                           options.sampleFormat);
+        if (!created)
+            return Result::failure ("cannot write output " + quoted (options.outputPath) + ": " +
+                                    created.error());
+
+        writer = std::move (created.value());
         fileStream = stream.release();
     }
 
@@ -222,7 +223,8 @@ juce::String formatReport (const RenderReport& report)
     if (report.inputFileRate != report.sampleRate)
         text << " (resampled from " << juce::String (report.inputFileRate, 0) << " Hz)";
 
-    text << ", " << report.numBlocks << " blocks of " << report.blockSize << "\n";
+    text << ", " << report.numBlocks << " blocks of " << report.blockSize << ", "
+         << describeSampleFormat (report.sampleFormat) << "\n";
 
     if (report.programName.isNotEmpty())
         text << "  program: " << report.programName << "\n";
@@ -237,10 +239,26 @@ juce::String formatReport (const RenderReport& report)
     text << levelLine ("output", m.getOutputPeakDb(), m.getOutputRmsDb());
     text << "largest gain reduction: " << juce::String (m.getLargestGainReductionDb(), 1) << " dB\n";
 
-    if (m.getOutputPeakDb() > 0.0f)
-        text << "note: the output peaks above 0 dBFS and is clipped in the 24-bit file\n";
+    if (const auto note = clipNote (report); note.isNotEmpty())
+        text << "note: " << note << "\n";
 
     return text;
+}
+
+juce::String clipNote (const RenderReport& report)
+{
+    const auto peak = report.meters.getOutputPeakDb();
+
+    if (peak <= 0.0f)
+        return {};
+
+    const auto over = "the output peaks at +" + juce::String (peak, 1) + " dBFS";
+
+    if (report.sampleFormat == SampleFormat::float32)
+        return over + "; the 32-bit float file keeps it whole, turn it down before playing it";
+
+    return over + " and is clipped in the " + describeSampleFormat (report.sampleFormat) +
+           " file; render with --bits 32f (WAV or AIFF) to keep it whole, or lower output=";
 }
 
 } // namespace morvane::render

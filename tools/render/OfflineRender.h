@@ -22,6 +22,7 @@ struct RenderReport
     int sidechainChannels = 0; // 0 without a sidechain file
     int blockSize = 0;
     int numBlocks = 0;
+    SampleFormat sampleFormat = SampleFormat::int24;
 };
 
 /** Called after each block with the share of the render done so far and the
@@ -41,5 +42,9 @@ Outcome<RenderReport> renderOffline (const RenderOptions& options, const RenderP
 /** The closing summary: what was rendered, peak and RMS in and out, and the
     largest gain reduction. */
 juce::String formatReport (const RenderReport& report);
+
+/** When the output went over full scale: how much, whether the file clipped
+    it, and how to keep it whole. Empty otherwise. */
+juce::String clipNote (const RenderReport& report);
 
 } // namespace morvane::render

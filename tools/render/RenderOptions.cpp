@@ -1,6 +1,7 @@
 #include "tools/render/RenderOptions.h"
 
 #include "tools/render/NumberText.h"
+#include "tools/render/OutputWriter.h"
 
 namespace morvane::render
 {
@@ -23,6 +24,7 @@ enum class Option
     program,
     rate,
     block,
+    bits,
     quiet,
     list,
     help
@@ -37,17 +39,22 @@ struct OptionName
 };
 
 constexpr OptionName optionNames[] = {
-    { "-i", "--input", Option::input, true },         { "-o", "--output", Option::output, true },
-    { "-s", "--sidechain", Option::sidechain, true }, { "-p", "--program", Option::program, true },
-    { "-r", "--rate", Option::rate, true },           { "-b", "--block", Option::block, true },
-    { "-q", "--quiet", Option::quiet, false },        { "-l", "--list", Option::list, false },
+    { "-i", "--input", Option::input, true },
+    { "-o", "--output", Option::output, true },
+    { "-s", "--sidechain", Option::sidechain, true },
+    { "-p", "--program", Option::program, true },
+    { "-r", "--rate", Option::rate, true },
+    { "-b", "--block", Option::block, true },
+    { "", "--bits", Option::bits, true },
+    { "-q", "--quiet", Option::quiet, false },
+    { "-l", "--list", Option::list, false },
     { "-h", "--help", Option::help, false },
 };
 
 const OptionName* findOption (const juce::String& name)
 {
     for (const auto& candidate : optionNames)
-        if (name == candidate.shortName || name == candidate.longName)
+        if ((name == candidate.shortName && name.isNotEmpty()) || name == candidate.longName)
             return &candidate;
 
     return nullptr;
@@ -66,12 +73,29 @@ juce::String setPath (juce::String& destination, const juce::String& value, cons
     return {};
 }
 
+/** The first input is the input; every further one makes a batch. */
+juce::String addInput (RenderOptions& options, const juce::String& value)
+{
+    if (value.isEmpty())
+        return "empty input file name";
+
+    if (value == options.inputPath || options.moreInputPaths.contains (value))
+        return "input " + quoted (value) + " given twice";
+
+    if (options.inputPath.isEmpty())
+        options.inputPath = value;
+    else
+        options.moreInputPaths.add (value);
+
+    return {};
+}
+
 juce::String applyOption (RenderOptions& options, const OptionName& option, const juce::String& value)
 {
     switch (option.option)
     {
         case Option::input:
-            return setPath (options.inputPath, value, "input");
+            return addInput (options, value);
         case Option::output:
             return setPath (options.outputPath, value, "output");
         case Option::sidechain:
@@ -103,6 +127,17 @@ juce::String applyOption (RenderOptions& options, const OptionName& option, cons
             options.blockSize = *size;
             return {};
         }
+
+        case Option::bits:
+            if (value == "16")
+                options.sampleFormat = SampleFormat::int16;
+            else if (value == "24")
+                options.sampleFormat = SampleFormat::int24;
+            else if (value.equalsIgnoreCase ("32f"))
+                options.sampleFormat = SampleFormat::float32;
+            else
+                return "invalid sample format " + quoted (value) + " for --bits (expected 16, 24 or 32f)";
+            return {};
 
         case Option::quiet:
             options.quiet = true;
@@ -181,10 +216,7 @@ Outcome<RenderOptions> parseRenderOptions (const juce::StringArray& arguments)
             continue;
         }
 
-        if (options.inputPath.isNotEmpty())
-            return Outcome<RenderOptions>::failure ("unexpected argument " + quoted (argument));
-
-        if (const auto error = setPath (options.inputPath, argument, "input"); error.isNotEmpty())
+        if (const auto error = addInput (options, argument); error.isNotEmpty())
             return Outcome<RenderOptions>::failure (error);
     }
 
@@ -192,14 +224,33 @@ Outcome<RenderOptions> parseRenderOptions (const juce::StringArray& arguments)
         return Outcome<RenderOptions>::success (std::move (options));
 
     if (options.outputPath.isEmpty())
-        return Outcome<RenderOptions>::failure ("no output file given (use -o FILE)");
+        return Outcome<RenderOptions>::failure (isBatch (options) ? "no output folder given (use -o FOLDER)"
+                                                                  : "no output file given (use -o FILE)");
+
+    if (isBatch (options))
+    {
+        if (options.inputPath.isEmpty())
+            return Outcome<RenderOptions>::failure ("no input files to render into folder " +
+                                                    quoted (options.outputPath));
+
+        return Outcome<RenderOptions>::success (std::move (options));
+    }
 
     if (!isSupportedOutputExtension (options.outputPath))
         return Outcome<RenderOptions>::failure ("unsupported output format for " +
                                                 quoted (options.outputPath) +
                                                 " (use .wav, .aif, .aiff or .flac)");
 
+    if (const auto problem = checkSampleFormatFor (options.outputPath, options.sampleFormat);
+        problem.isNotEmpty())
+        return Outcome<RenderOptions>::failure (problem);
+
     return Outcome<RenderOptions>::success (std::move (options));
+}
+
+bool isBatch (const RenderOptions& options)
+{
+    return !options.moreInputPaths.isEmpty() || options.outputPath.endsWithChar ('/');
 }
 
 bool isSupportedOutputExtension (const juce::String& path)
@@ -211,15 +262,18 @@ bool isSupportedOutputExtension (const juce::String& path)
 juce::String usageText()
 {
     return R"(usage: morvane-render [options] [INPUT] -o OUTPUT [ID=VALUE ...]
+       morvane-render [options] INPUT INPUT... -o FOLDER [ID=VALUE ...]
 
 Runs INPUT (a WAV, AIFF or FLAC file, mono or stereo) through Morvane Compressor
-as a host would and writes OUTPUT as a 24-bit file in the format its extension
-names (.wav, .aif, .aiff or .flac). Without INPUT a built-in, deterministic
-drum-and-bass loop (kick, snare, hats and bass, 4 seconds, stereo) is rendered.
+as a host would and writes OUTPUT in the format its extension names (.wav, .aif,
+.aiff or .flac), 24-bit unless --bits says otherwise. Without INPUT a built-in,
+deterministic loop is rendered: a small mix of kick, snare, hats, bass and pad,
+4 seconds, stereo, peaking at -8 dBFS with the headroom of a mix bus.
 
 options:
   -i, --input FILE      the file to process (the same as giving INPUT)
-  -o, --output FILE     the file to write (required)
+  -o, --output FILE     the file to write (required); with several inputs,
+                        the folder to write them into
   -s, --sidechain FILE  external sidechain signal, mono or stereo; enables the
                         sidechain bus and turns extSc on unless extSc is set.
                         It is cut or padded with silence to the input's length
@@ -232,6 +286,9 @@ options:
                         the demo signal is rendered at 48000 Hz
   -b, --block N         host block size in samples, 1 to 65536 (default 512);
                         the last block of a render may be shorter
+  --bits 16|24|32f      sample format of the output (default 24). 32f writes
+                        32-bit float WAV or AIFF (AIFF-C), which keeps a render
+                        that goes over full scale whole; FLAC holds 16 or 24
   -q, --quiet           no progress report on stderr (it is shown for renders
                         longer than 30 seconds)
   -l, --list            list the factory programs and the parameters, then exit
@@ -245,7 +302,13 @@ text (mode=2 or mode=Tube); switches take 0/1 or on/off.
 Prints the peak and RMS level of input and output and the largest gain reduction
 over the whole render, from the processor's own meters. Exits 0 on success; on
 any error prints one line naming the culprit and exits 1, with no partial file
-written and an existing OUTPUT left as it was.
+written and an existing OUTPUT left as it was. An input that cannot be read
+whole (a damaged or cut-off file) is such an error.
+
+With several inputs (or an output ending in "/") each input is rendered with the
+same options into FOLDER under its own file name, in the format its extension
+names; FOLDER is created if missing. One line per file tells how it went; a
+file that fails does not stop the others, and the exit status is 1 if any did.
 )";
 }
 

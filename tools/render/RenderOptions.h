@@ -18,6 +18,14 @@ struct ParameterSetting
     juce::String text;
 };
 
+/** How the output file stores its samples. */
+enum class SampleFormat
+{
+    int16,
+    int24,
+    float32
+};
+
 /** Everything the command line asks for, as plain data. Parsing only checks
     syntax and the things that need no processor or file system (numbers,
     known options, output extension); the renderer checks the rest. */
@@ -25,6 +33,9 @@ struct RenderOptions
 {
     /** Empty when the built-in demo signal should be rendered. */
     juce::String inputPath;
+    /** Further input files: more than one input makes a batch, each file
+        rendered under its own name into the folder that outputPath names. */
+    juce::StringArray moreInputPaths;
     juce::String sidechainPath;
     juce::String outputPath;
 
@@ -38,6 +49,7 @@ struct RenderOptions
         at defaultSampleRate. */
     std::optional<double> sampleRate;
     int blockSize = defaultBlockSize;
+    SampleFormat sampleFormat = SampleFormat::int24;
 
     bool showHelp = false;
     bool listProgramsAndParameters = false;
@@ -56,6 +68,10 @@ Outcome<RenderOptions> parseRenderOptions (const juce::StringArray& arguments);
 
 /** The --help text. */
 juce::String usageText();
+
+/** True for a batch: several inputs, or an output path that ends in "/".
+    Each input is then rendered into that folder under its own file name. */
+bool isBatch (const RenderOptions& options);
 
 /** True when the path ends in one of the extensions the renderer can write. */
 bool isSupportedOutputExtension (const juce::String& path);
