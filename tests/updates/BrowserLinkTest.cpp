@@ -58,7 +58,8 @@ TEST (BrowserLink, ACraftedPageRunsNothing)
     const auto marker = folder.getChildFile ("pwned");
 
     const auto opener = folder.getChildFile ("xdg-open");
-    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.getFullPathName() + "'\n");
+    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.getFullPathName() + "'\n", false,
+                            false, "\n");
     opener.setExecutePermission (true);
 
     const juce::String oldPath (std::getenv ("PATH"));
@@ -70,13 +71,18 @@ TEST (BrowserLink, ACraftedPageRunsNothing)
     for (const auto& page : pages)
         EXPECT_TRUE (openInBrowser (page));
 
-    const auto bothOpened = updatetest::pumpUntil (
-        [&] { return record.readLines().size() >= 2 && record.readLines()[1].isNotEmpty(); }, 5000);
+    const auto linesOpened = [&]
+    {
+        juce::StringArray lines;
+        lines.addLines (record.loadFileAsString().trim());
+        return lines;
+    };
+
+    const auto bothOpened = updatetest::pumpUntil ([&] { return linesOpened().size() >= 2; }, 5000);
     ::setenv ("PATH", oldPath.toRawUTF8(), 1);
 
     ASSERT_TRUE (bothOpened);
-    juce::StringArray lines;
-    lines.addLines (record.loadFileAsString().trim());
+    auto lines = linesOpened();
     lines.sort (false);
     EXPECT_EQ (lines, juce::StringArray ({ "https://halvex.audio/downloads", "https://halvex.audio/releases/1.3.0" }));
     EXPECT_FALSE (marker.exists());

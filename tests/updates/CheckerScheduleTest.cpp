@@ -165,7 +165,7 @@ TEST (UpdateSchedule, TwoEditorsShareOneRequest)
     LoopbackHttpServer server (http::answerAfter (400, 200, announce130));
     CheckerSession first (server);
     CheckerSession second (server);
-    ASSERT_EQ (first.checker.get(), second.checker.get());
+    ASSERT_EQ (&first.checker.get(), &second.checker.get());
 
     ChangeCounter firstEditor, secondEditor;
     first.checker->addChangeListener (&firstEditor);
