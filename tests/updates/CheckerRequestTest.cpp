@@ -13,7 +13,7 @@ using namespace updatetest;
 
 namespace
 {
-constexpr const char* earlierLatest = "1.2.9";
+const juce::String earlierLatest ("1.2.9");
 const juce::String earlierCheckedAt = juce::String (epochNow() - 30 * hourMs);
 
 // An announcement an earlier run cached more than a day ago: the next check
