@@ -405,8 +405,9 @@ juce::int64 Checker::nextRetryTime() const
 
 bool Checker::updateAvailable() const
 {
+    // The cache is a file the user can edit: only a version is announced.
     const auto current = info();
-    return isNewerVersion (current.latest, current.current);
+    return isPlausibleVersion (current.latest.trim()) && isNewerVersion (current.latest, current.current);
 }
 
 bool Checker::dismissed() const

@@ -100,7 +100,9 @@ public:
     /** Records the outcome of a check and sets the next retry time. */
     void noteResult (bool success);
 
-    /** The cached latest version is newer than the installed one. */
+    /** The cached latest version is a plausible version text and newer than
+        the installed one.
+    */
     bool updateAvailable() const;
 
     /** The user dismissed the cached latest version ("Later"). */

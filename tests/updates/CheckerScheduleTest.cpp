@@ -115,6 +115,36 @@ TEST (UpdateSchedule, AsksAtMostOnceADayAcrossRestarts)
     }
 }
 
+// What an earlier run cached is announced only when it is newer than the
+// installed version: after the plug-in was updated, an old answer shows nothing.
+TEST (UpdateSchedule, CachedAnswerIsAnnouncedOnlyWhenNewer)
+{
+    struct Case
+    {
+        juce::String cached;
+        bool announced;
+    };
+
+    const Case cases[] = { { "1.3.0", true }, { " 1.2.10 ", true }, { "1.2.2", false }, { "1.2.1", false },
+                           { "", false },      { "abc", false },     { "1.3.0 <b>", false } };
+
+    LoopbackHttpServer server (http::answer (404, "{}"));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.cached);
+        freshConfigHome();
+        storeValues ({ { "updates.Qb2x.latest", c.cached },
+                       { "updates.Qb2x.checkedAt", juce::String (epochNow() - hourMs) } });
+
+        CheckerSession session (server);
+        EXPECT_EQ (session.checker->info().latest, c.cached);
+        EXPECT_EQ (session.checker->updateAvailable(), c.announced);
+    }
+
+    EXPECT_EQ (server.requestCount(), 0);
+}
+
 // "Later" hides one version; the next newer one is announced again.
 TEST (UpdateSchedule, LaterHoldsUntilANewerVersion)
 {
