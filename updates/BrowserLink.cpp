@@ -34,8 +34,8 @@ bool isSafeWebLink (const juce::String& link)
     const auto authority = rest.upToFirstOccurrenceOf ("/", false, false)
                                .upToFirstOccurrenceOf ("?", false, false)
                                .upToFirstOccurrenceOf ("#", false, false);
-    const auto host = authority.fromLastOccurrenceOf ("@", false, false)
-                          .upToLastOccurrenceOf (":", false, false);
+    const auto host =
+        authority.fromLastOccurrenceOf ("@", false, false).upToLastOccurrenceOf (":", false, false);
 
     return host.isNotEmpty() && !host.startsWith ("-");
 }

@@ -16,10 +16,10 @@ namespace halvex::updates
 /** What the checker knows about the newest release. */
 struct Info
 {
-    juce::String product; ///< product code the answer belongs to
-    juce::String current; ///< installed version
-    juce::String latest;  ///< newest version named by the service ("" = none known)
-    juce::String page;    ///< web page of the release ("" = none)
+    juce::String product;  ///< product code the answer belongs to
+    juce::String current;  ///< installed version
+    juce::String latest;   ///< newest version named by the service ("" = none known)
+    juce::String page;     ///< web page of the release ("" = none)
     juce::String download; ///< download link for this platform ("" = none)
 };
 
@@ -27,7 +27,7 @@ struct Info
 struct RequestWorker
 {
     juce::String name;
-    bool stop = false;    ///< guarded by the checker's stream lock
+    bool stop = false; ///< guarded by the checker's stream lock
     bool started = false;
     std::thread thread;
 
@@ -164,7 +164,7 @@ private:
     juce::String productCode;
     juce::String currentVersion;
     juce::String endpoint;
-    const juce::String keyPrefix { "updates." };
+    const juce::String keyPrefix{ "updates." };
     FetchFunction fetch;
     ClockFunction clock;
     juce::int64 nextRetry = 0;
@@ -175,7 +175,7 @@ private:
     Timeouts timeouts;
 
     norra6::ui::Settings settings;
-    std::atomic<bool> inFlight { false };
+    std::atomic<bool> inFlight{ false };
     std::unique_ptr<RequestWorker> worker;
 
     juce::CriticalSection streamLock;

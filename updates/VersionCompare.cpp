@@ -81,7 +81,8 @@ bool isPlausibleVersion (const juce::String& text)
         for (int i = digits; i < piece.length(); ++i)
         {
             const auto c = piece[i];
-            const auto ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+            const auto ok =
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
 
             if (!ok)
                 return false;

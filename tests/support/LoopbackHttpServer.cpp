@@ -36,11 +36,16 @@ std::string reasonFor (int status)
 {
     switch (status)
     {
-        case 200: return "OK";
-        case 302: return "Found";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 302:
+            return "Found";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 
@@ -94,7 +99,7 @@ bool LoopbackHttpServer::Connection::send (const std::string& bytes)
         if (server.stopping.load())
             return false;
 
-        pollfd p { fd, POLLOUT, 0 };
+        pollfd p{ fd, POLLOUT, 0 };
 
         if (::poll (&p, 1, pollStepMs) <= 0)
             continue;
@@ -135,7 +140,7 @@ bool LoopbackHttpServer::Connection::holdOpen (int milliseconds)
         if (server.stopping.load())
             return false;
 
-        pollfd p { fd, POLLIN, 0 };
+        pollfd p{ fd, POLLIN, 0 };
 
         if (::poll (&p, 1, pollStepMs) > 0)
         {
@@ -162,13 +167,13 @@ LoopbackHttpServer::LoopbackHttpServer (Handler h) : handler (std::move (h))
     const int yes = 1;
     ::setsockopt (listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof (yes));
 
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
     address.sin_port = 0;
 
-    if (::bind (listenFd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0
-        || ::listen (listenFd, 16) != 0)
+    if (::bind (listenFd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0 ||
+        ::listen (listenFd, 16) != 0)
     {
         ::close (listenFd);
         throw std::runtime_error ("bind() or listen() failed");
@@ -250,7 +255,7 @@ void LoopbackHttpServer::acceptLoop()
 {
     while (!stopping.load())
     {
-        pollfd p { listenFd, POLLIN, 0 };
+        pollfd p{ listenFd, POLLIN, 0 };
 
         if (::poll (&p, 1, pollStepMs) <= 0)
             continue;
@@ -273,7 +278,7 @@ void LoopbackHttpServer::serve (int fd)
     // Read the request head; the requests these tests see carry no body.
     while (!stopping.load() && !complete && head.size() < 65536)
     {
-        pollfd p { fd, POLLIN, 0 };
+        pollfd p{ fd, POLLIN, 0 };
 
         if (::poll (&p, 1, pollStepMs) <= 0)
             continue;
@@ -316,7 +321,8 @@ namespace http
 {
 LoopbackHttpServer::Handler answer (int status, const std::string& body)
 {
-    return [=] (LoopbackHttpServer::Connection& c, const LoopbackHttpServer::Request&) { c.respond (status, body); };
+    return [=] (LoopbackHttpServer::Connection& c, const LoopbackHttpServer::Request&)
+    { c.respond (status, body); };
 }
 
 LoopbackHttpServer::Handler answerAfter (int delayMs, int status, const std::string& body)
@@ -330,15 +336,16 @@ LoopbackHttpServer::Handler answerAfter (int delayMs, int status, const std::str
 
 LoopbackHttpServer::Handler neverAnswer()
 {
-    return [] (LoopbackHttpServer::Connection& c, const LoopbackHttpServer::Request&) { c.holdOpen (600000); };
+    return [] (LoopbackHttpServer::Connection& c, const LoopbackHttpServer::Request&)
+    { c.holdOpen (600000); };
 }
 
 LoopbackHttpServer::Handler trickle (const std::string& body, int intervalMs)
 {
     return [=] (LoopbackHttpServer::Connection& c, const LoopbackHttpServer::Request&)
     {
-        if (!c.send ("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                     + std::to_string (body.size()) + "\r\nConnection: close\r\n\r\n"))
+        if (!c.send ("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                     std::to_string (body.size()) + "\r\nConnection: close\r\n\r\n"))
             return;
 
         for (const auto ch : body)
@@ -351,8 +358,8 @@ LoopbackHttpServer::Handler closeMidBody (const std::string& part, int declaredL
 {
     return [=] (LoopbackHttpServer::Connection& c, const LoopbackHttpServer::Request&)
     {
-        c.send ("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                + std::to_string (declaredLength) + "\r\nConnection: close\r\n\r\n" + part);
+        c.send ("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                std::to_string (declaredLength) + "\r\nConnection: close\r\n\r\n" + part);
     };
 }
 
@@ -360,7 +367,8 @@ LoopbackHttpServer::Handler endlessBody (const std::string& start)
 {
     return [=] (LoopbackHttpServer::Connection& c, const LoopbackHttpServer::Request&)
     {
-        if (!c.send ("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + start))
+        if (!c.send ("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" +
+                     start))
             return;
 
         const std::string blanks (4096, ' ');

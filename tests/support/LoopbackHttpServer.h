@@ -23,7 +23,7 @@ public:
     struct Request
     {
         std::string method;
-        std::string target; ///< path and query as sent
+        std::string target;                         ///< path and query as sent
         std::map<std::string, std::string> headers; ///< names in lower case
     };
 
@@ -86,9 +86,9 @@ private:
 
     int listenFd = -1;
     int listeningPort = 0;
-    std::atomic<bool> stopping { false };
-    std::atomic<int> requestsSeen { 0 };
-    std::atomic<int> hangUps { 0 };
+    std::atomic<bool> stopping{ false };
+    std::atomic<int> requestsSeen{ 0 };
+    std::atomic<int> hangUps{ 0 };
 
     mutable std::mutex mutex;
     Handler handler;

@@ -21,11 +21,11 @@ TEST (Backoff, FailuresWaitLongerUpToSixHours)
     Checker checker;
     checker.setClockFunction (clock.fn());
 
-    const juce::int64 expectedWait[] = { 1 * minute, 2 * minute, 4 * minute, 8 * minute, 16 * minute,
-                                         32 * minute, 64 * minute, 128 * minute, 256 * minute,
-                                         360 * minute, 360 * minute, 360 * minute, 360 * minute,
-                                         360 * minute, 360 * minute, 360 * minute, 360 * minute,
-                                         360 * minute, 360 * minute, 360 * minute };
+    const juce::int64 expectedWait[] = {
+        1 * minute,   2 * minute,   4 * minute,   8 * minute,   16 * minute,  32 * minute,  64 * minute,
+        128 * minute, 256 * minute, 360 * minute, 360 * minute, 360 * minute, 360 * minute, 360 * minute,
+        360 * minute, 360 * minute, 360 * minute, 360 * minute, 360 * minute, 360 * minute
+    };
 
     for (int k = 0; k < (int) std::size (expectedWait); ++k)
     {

@@ -84,6 +84,7 @@ TEST (BrowserLink, ACraftedPageRunsNothing)
     ASSERT_TRUE (bothOpened);
     auto lines = linesOpened();
     lines.sort (false);
-    EXPECT_EQ (lines.joinIntoString (" "), "https://halvex.audio/downloads https://halvex.audio/releases/1.3.0");
+    EXPECT_EQ (lines.joinIntoString (" "),
+               "https://halvex.audio/downloads https://halvex.audio/releases/1.3.0");
     EXPECT_FALSE (marker.exists());
 }

@@ -56,7 +56,8 @@ TEST (UpdateCheck, AsksWithProductPlatformAndVersion)
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].method, "GET");
     EXPECT_EQ (requests[0].target, "/api/updates?product=Qb2x&platform=linux&version=1.2.2");
-    EXPECT_EQ (requests[0].headers.count ("accept") == 1 ? requests[0].headers.at ("accept") : "", "application/json");
+    EXPECT_EQ (requests[0].headers.count ("accept") == 1 ? requests[0].headers.at ("accept") : "",
+               "application/json");
 }
 
 // Each shape of answer the service may give, as the Linux build reads it.
@@ -81,10 +82,10 @@ TEST (UpdateCheck, ReadsEveryShapeOfAnswer)
         { "texts trimmed",
           R"({"latest":" 1.3.0 ","page":"  https://halvex.audio/r  ","download":{"linux":"  https://halvex.audio/d  "}})",
           "1.3.0", "https://halvex.audio/r", "https://halvex.audio/d" },
-        { "a download that is no object", R"({"latest":"1.3.0","download":"https://halvex.audio/d"})", "1.3.0",
-          "", "" },
-        { "only other platforms' downloads", R"({"latest":"1.3.0","download":{"mac":"m","win":"w"}})", "1.3.0",
-          "", "" },
+        { "a download that is no object", R"({"latest":"1.3.0","download":"https://halvex.audio/d"})",
+          "1.3.0", "", "" },
+        { "only other platforms' downloads", R"({"latest":"1.3.0","download":{"mac":"m","win":"w"}})",
+          "1.3.0", "", "" },
         { "texts of the wrong type read as missing",
           R"({"latest":5,"version":"1.3.2","page":7,"download":{"linux":["x"]}})", "1.3.2", "", "" },
         { "not newer, still remembered", R"({"latest":"1.2.2","extra":{"ignored":true}})", "1.2.2", "", "" },
@@ -283,7 +284,7 @@ TEST (UpdateCheck, DestroyingTheCheckerDuringARequestReturnsPromptly)
 {
     freshConfigHome();
     LoopbackHttpServer server (http::neverAnswer());
-    std::optional<CheckerSession> session (std::in_place, server, Checker::Timeouts {});
+    std::optional<CheckerSession> session (std::in_place, server, Checker::Timeouts{});
 
     session->checker->requestCheck();
     ASSERT_TRUE (server.waitForRequests (1, 5000));
@@ -309,7 +310,8 @@ TEST (UpdateCheck, WorkerThreadIsNamedAndRunsInTheBackground)
     const juce::String expectedName = juce::String (Checker::workerName).substring (0, 15);
     bool found = false;
 
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+    for (const auto& task :
+         juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
     {
         if (task.getChildFile ("comm").loadFileAsString().trim() != expectedName)
             continue;
@@ -317,7 +319,8 @@ TEST (UpdateCheck, WorkerThreadIsNamedAndRunsInTheBackground)
         found = true;
 
         // Fields after the command name: state is field 3, nice 19, policy 41.
-        const auto stat = task.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false);
+        const auto stat =
+            task.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false);
         const auto fields = juce::StringArray::fromTokens (stat.trim(), " ", "");
         ASSERT_GT (fields.size(), 38);
         EXPECT_GE (fields[16].getIntValue(), 10) << "nice";
@@ -332,7 +335,8 @@ TEST (UpdateCheck, AnExceptionInsideTheRequestCountsAsAFailure)
     freshConfigHome();
     juce::SharedResourcePointer<Checker> checker;
     checker->configure();
-    checker->setFetchFunction ([] (const juce::URL&, bool&) -> juce::String { throw std::runtime_error ("boom"); });
+    checker->setFetchFunction ([] (const juce::URL&, bool&) -> juce::String
+                               { throw std::runtime_error ("boom"); });
 
     checker->requestCheck();
     ASSERT_TRUE (pumpUntil ([&] { return !checker->isChecking(); }, 5000));

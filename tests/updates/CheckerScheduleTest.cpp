@@ -125,8 +125,8 @@ TEST (UpdateSchedule, CachedAnswerIsAnnouncedOnlyWhenNewer)
         bool announced;
     };
 
-    const Case cases[] = { { "1.3.0", true }, { " 1.2.10 ", true }, { "1.2.2", false }, { "1.2.1", false },
-                           { "", false },      { "abc", false },     { "1.3.0 <b>", false } };
+    const Case cases[] = { { "1.3.0", true }, { " 1.2.10 ", true }, { "1.2.2", false },    { "1.2.1", false },
+                           { "", false },     { "abc", false },     { "1.3.0 <b>", false } };
 
     LoopbackHttpServer server (http::answer (404, "{}"));
 
@@ -162,7 +162,9 @@ TEST (UpdateSchedule, LaterHoldsUntilANewerVersion)
         EXPECT_EQ (storedValue ("updates.Qb2x.dismissed"), "1.3.0");
     }
 
-    const auto aDayLater = [] { storeValues ({ { "updates.Qb2x.checkedAt", juce::String (epochNow() - 25 * hourMs) } }); };
+    const auto aDayLater = [] {
+        storeValues ({ { "updates.Qb2x.checkedAt", juce::String (epochNow() - 25 * hourMs) } });
+    };
 
     // The next day the service still names 1.3.0: it stays dismissed.
     aDayLater();
@@ -234,12 +236,9 @@ TEST (UpdateSchedule, OptingOutSendsNoRequest)
     };
 
     const Case cases[] = {
-        { "variable set to 1", "1", nullptr, false },
-        { "variable set but empty", "", nullptr, false },
-        { "variable set to 0", "0", "1", false },
-        { "setting off", nullptr, "0", false },
-        { "setting on", nullptr, "1", true },
-        { "neither", nullptr, nullptr, true },
+        { "variable set to 1", "1", nullptr, false }, { "variable set but empty", "", nullptr, false },
+        { "variable set to 0", "0", "1", false },     { "setting off", nullptr, "0", false },
+        { "setting on", nullptr, "1", true },         { "neither", nullptr, nullptr, true },
     };
 
     for (const auto& c : cases)

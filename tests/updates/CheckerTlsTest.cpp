@@ -13,7 +13,7 @@ namespace
 int freeLoopbackPort()
 {
     const auto fd = ::socket (AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
     ::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address));
@@ -26,7 +26,7 @@ int freeLoopbackPort()
 bool accepts (int port)
 {
     const auto fd = ::socket (AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
     address.sin_port = htons ((uint16_t) port);
@@ -57,28 +57,31 @@ TEST (UpdateCheck, AnInvalidCertificateEndsWithoutAnUpdate)
     const auto folder = freshConfigHome().getChildFile ("tls");
     folder.getChildFile ("api").createDirectory();
 
-    runToEnd ({ "openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-                "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", folder.getChildFile ("key.pem").getFullPathName(),
-                "-out", folder.getChildFile ("cert.pem").getFullPathName() });
+    runToEnd ({ "openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                folder.getChildFile ("key.pem").getFullPathName(), "-out",
+                folder.getChildFile ("cert.pem").getFullPathName() });
     ASSERT_TRUE (folder.getChildFile ("cert.pem").existsAsFile());
 
     // openssl s_server -HTTP answers a request with the file named like its
     // path and query, which holds the whole HTTP answer.
     folder.getChildFile ("api/updates?product=Qb2x&platform=linux&version=1.2.2")
-        .replaceWithText ("HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"latest\":\"9.9.9\"}", false,
-                          false, nullptr);
+        .replaceWithText ("HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"latest\":\"9.9.9\"}",
+                          false, false, nullptr);
 
     const auto port = freeLoopbackPort();
     juce::ChildProcess server;
-    ASSERT_TRUE (server.start (juce::StringArray { "sh", "-c",
-                                                   "cd '" + folder.getFullPathName()
-                                                       + "' && exec openssl s_server -quiet -HTTP -accept 127.0.0.1:"
-                                                       + juce::String (port) + " -cert cert.pem -key key.pem" },
-                               0));
+    ASSERT_TRUE (
+        server.start (juce::StringArray{ "sh", "-c",
+                                         "cd '" + folder.getFullPathName() +
+                                             "' && exec openssl s_server -quiet -HTTP -accept 127.0.0.1:" +
+                                             juce::String (port) + " -cert cert.pem -key key.pem" },
+                      0));
     ASSERT_TRUE (pumpUntil ([&] { return accepts (port); }, 5000));
 
     const auto endpoint = "https://127.0.0.1:" + juce::String (port) + "/api/updates";
-    const auto unverified = runToEnd ({ "curl", "-sk", endpoint + "?product=Qb2x&platform=linux&version=1.2.2" });
+    const auto unverified =
+        runToEnd ({ "curl", "-sk", endpoint + "?product=Qb2x&platform=linux&version=1.2.2" });
     EXPECT_EQ (unverified, "{\"latest\":\"9.9.9\"}");
 
     {

@@ -50,14 +50,14 @@ void pump (int milliseconds);
 /** Counts the change messages a checker sends. */
 struct ChangeCounter : juce::ChangeListener
 {
-    std::atomic<int> changes { 0 };
+    std::atomic<int> changes{ 0 };
     void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changes; }
 };
 
 /** A millisecond clock that moves only when the test moves it. */
 struct ManualClock
 {
-    std::atomic<juce::int64> now { 1000000 };
+    std::atomic<juce::int64> now{ 1000000 };
 
     halvex::updates::Checker::ClockFunction fn()
     {

@@ -15,8 +15,8 @@ TEST (VersionCompare, NewerOnlyWhenTheFirstDifferingPieceIsGreater)
     };
 
     const Case cases[] = {
-        { "1.10", "1.9", true },      // pieces of digits compare as numbers
-        { "1.2.0", "1.2", true },     // a missing piece is the empty text, below "0"
+        { "1.10", "1.9", true },  // pieces of digits compare as numbers
+        { "1.2.0", "1.2", true }, // a missing piece is the empty text, below "0"
         { "1.2", "1.2.0", false },
         { "1.2.2", "1.2.2", false },
         { "1.3.0", "1.2.2", true },
@@ -28,7 +28,7 @@ TEST (VersionCompare, NewerOnlyWhenTheFirstDifferingPieceIsGreater)
         { "1. 3", "1.2", true },      // pieces trimmed too
         { "", "1.2.2", false },
         { "1.3.0", "", false },
-        { "1..3", "1.2", false },     // an empty piece is the empty text
+        { "1..3", "1.2", false }, // an empty piece is the empty text
         // Values far beyond any machine integer still compare by value.
         { "1.99999999999999999999999", "1.99999999999999999999998", true },
         { "1.99999999999999999999998", "1.99999999999999999999999", false },
