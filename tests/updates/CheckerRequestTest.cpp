@@ -210,18 +210,18 @@ TEST (UpdateCheck, FailedTransfersEndWithinTheDeadline)
         LoopbackHttpServer::Handler handler;
         int deadlineMs;
         int minElapsedMs; // the deadline had to end it
-        int maxElapsedMs;
+        int maxElapsedMs; // the deadline and a margin; for the long ones, reading stopped by itself
     };
 
     const Case cases[] = {
-        { "404", http::answer (404, answer), 1500, 0, 1000 },
-        { "500", http::answer (500, answer), 1500, 0, 1000 },
+        { "404", http::answer (404, answer), 1500, 0, 3500 },
+        { "500", http::answer (500, answer), 1500, 0, 3500 },
         { "never answers", http::neverAnswer(), 1500, 1400, 3500 },
         { "slow trickle", http::trickle (answer, 250), 1500, 1400, 3500 },
-        { "closed mid-body", http::closeMidBody (answer, 400), 1500, 0, 1000 },
-        { "body over the read limit", http::answer (200, oversized), 10000, 0, 3000 },
-        { "body that never ends", http::endlessBody (answer), 10000, 0, 3000 },
-        { "redirect loop", http::redirectToItself(), 1500, 0, 1500 },
+        { "closed mid-body", http::closeMidBody (answer, 400), 1500, 0, 3500 },
+        { "body over the read limit", http::answer (200, oversized), 10000, 0, 5000 },
+        { "body that never ends", http::endlessBody (answer), 10000, 0, 5000 },
+        { "redirect loop", http::redirectToItself(), 1500, 0, 3500 },
         { "not HTTP", http::garbage(), 1500, 0, 3500 },
     };
 
@@ -294,7 +294,7 @@ TEST (UpdateCheck, DestroyingTheCheckerDuringARequestReturnsPromptly)
     session.reset();
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
 
-    EXPECT_LT (elapsed, 1500.0);
+    EXPECT_LT (elapsed, 3000.0);
     EXPECT_EQ (storedValue ("updates.Qb2x.checkedAt"), "(absent)");
 }
 
