@@ -6,11 +6,12 @@ namespace halvex::updates
 {
 namespace
 {
-// The deepest nesting of arrays and objects, brackets inside strings not counted.
-// Stops counting once the limit is passed.
-int nestingDepth (const juce::String& body)
+// True when the framework's JSON parser can be given the body without harm: it
+// recurses once per level of nesting, and it gathers the digits of a number in
+// a 64-bit integer that a longer run of digits overflows. Strings are skipped.
+bool isSafeToParse (const juce::String& body)
 {
-    int depth = 0, deepest = 0;
+    int depth = 0, digitRun = 0;
     bool inString = false, escaped = false;
 
     for (auto p = body.getCharPointer(); !p.isEmpty(); ++p)
@@ -25,25 +26,24 @@ int nestingDepth (const juce::String& body)
                 escaped = true;
             else if (c == '"')
                 inString = false;
-        }
-        else if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            deepest = juce::jmax (deepest, ++depth);
 
-            if (deepest > maxJsonNesting)
-                break;
+            continue;
         }
+
+        digitRun = (c >= '0' && c <= '9') ? digitRun + 1 : 0;
+
+        if (digitRun > maxJsonNumberDigits)
+            return false;
+
+        if (c == '"')
+            inString = true;
+        else if ((c == '[' || c == '{') && ++depth > maxJsonNesting)
+            return false;
         else if (c == ']' || c == '}')
-        {
             --depth;
-        }
     }
 
-    return deepest;
+    return true;
 }
 
 // A property's text when it is a JSON string, "" otherwise.
@@ -56,7 +56,7 @@ juce::String textOf (const juce::var& object, const char* name)
 
 std::optional<ServiceAnswer> readServiceAnswer (const juce::String& body, const juce::String& token)
 {
-    if (nestingDepth (body) > maxJsonNesting)
+    if (!isSafeToParse (body))
         return std::nullopt;
 
     const auto json = juce::JSON::parse (body);

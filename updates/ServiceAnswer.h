@@ -24,14 +24,16 @@ struct ServiceAnswer
 
     Only JSON strings count: a number, a boolean, an array or an object where
     text belongs reads as missing. The answer counts only when the version is a
-    plausible version text (see isPlausibleVersion); otherwise, and for a body
-    that is not a JSON object or nests deeper than any answer would, there is
-    no answer.
+    plausible version text (see isPlausibleVersion); otherwise there is no
+    answer. A body that nests deeper than any answer would, or holds a number
+    of more digits than a 64-bit integer keeps, is refused unread: the
+    framework's parser recurses once per level and overflows on such numbers.
 */
 std::optional<ServiceAnswer> readServiceAnswer (const juce::String& body, const juce::String& token);
 
-/** How deeply arrays and objects may nest in a body before it is refused
-    unread; the parser recurses once per level.
-*/
+/** How deeply arrays and objects may nest in a body before it is refused unread. */
 static constexpr int maxJsonNesting = 32;
+
+/** The most digits in a row a number in the body may have before it is refused unread. */
+static constexpr int maxJsonNumberDigits = 18;
 } // namespace halvex::updates

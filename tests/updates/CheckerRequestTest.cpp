@@ -164,6 +164,8 @@ TEST (UpdateCheck, AnswersWithoutAUsableVersionChangeNothing)
         { "number", R"({"latest":5})" },
         { "huge number", R"({"latest":1e400})" },
         { "long number", R"({"latest":123456789012345678901234567890})" },
+        // The framework's parser overflows on such a number wherever it stands.
+        { "long number beside a version", R"({"latest":"1.3.0","build":-12345678901234567890})" },
         { "boolean", R"({"latest":true})" },
         { "null", R"({"latest":null})" },
         { "list", R"({"latest":["1.3.0"]})" },
