@@ -7,11 +7,13 @@ namespace halvex::updates
 namespace
 {
 // True when the framework's JSON parser can be given the body without harm: it
-// recurses once per level of nesting, and it gathers the digits of a number in
-// a 64-bit integer that a longer run of digits overflows. Strings are skipped.
+// recurses once per level of nesting, it gathers the digits of a number in a
+// 64-bit integer and those of an exponent in a 32-bit one, and longer runs of
+// digits overflow them. Strings are skipped.
 bool isSafeToParse (const juce::String& body)
 {
-    int depth = 0, digitRun = 0;
+    int depth = 0, digitRun = 0, digitLimit = 0;
+    juce::juce_wchar previous = 0, beforePrevious = 0;
     bool inString = false, escaped = false;
 
     for (auto p = body.getCharPointer(); !p.isEmpty(); ++p)
@@ -30,10 +32,25 @@ bool isSafeToParse (const juce::String& body)
             continue;
         }
 
-        digitRun = (c >= '0' && c <= '9') ? digitRun + 1 : 0;
+        if (c >= '0' && c <= '9')
+        {
+            if (digitRun == 0)
+            {
+                const auto isE = [] (juce::juce_wchar x) { return x == 'e' || x == 'E'; };
+                const auto exponent =
+                    isE (previous) || ((previous == '+' || previous == '-') && isE (beforePrevious));
+                digitLimit = exponent ? maxJsonExponentDigits : maxJsonNumberDigits;
+            }
 
-        if (digitRun > maxJsonNumberDigits)
-            return false;
+            if (++digitRun > digitLimit)
+                return false;
+
+            continue;
+        }
+
+        digitRun = 0;
+        beforePrevious = previous;
+        previous = c;
 
         if (c == '"')
             inString = true;

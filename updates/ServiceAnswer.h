@@ -26,14 +26,18 @@ struct ServiceAnswer
     text belongs reads as missing. The answer counts only when the version is a
     plausible version text (see isPlausibleVersion); otherwise there is no
     answer. A body that nests deeper than any answer would, or holds a number
-    of more digits than a 64-bit integer keeps, is refused unread: the
-    framework's parser recurses once per level and overflows on such numbers.
+    or an exponent of more digits than the framework's parser can gather, is
+    refused unread: that parser recurses once per level and overflows on such
+    numbers.
 */
 std::optional<ServiceAnswer> readServiceAnswer (const juce::String& body, const juce::String& token);
 
 /** How deeply arrays and objects may nest in a body before it is refused unread. */
 static constexpr int maxJsonNesting = 32;
 
-/** The most digits in a row a number in the body may have before it is refused unread. */
+/** The most digits in a row a number in the body may have before it is refused
+    unread, and the most an exponent may have.
+*/
 static constexpr int maxJsonNumberDigits = 18;
+static constexpr int maxJsonExponentDigits = 9;
 } // namespace halvex::updates

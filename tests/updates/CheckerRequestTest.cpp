@@ -166,6 +166,7 @@ TEST (UpdateCheck, AnswersWithoutAUsableVersionChangeNothing)
         { "long number", R"({"latest":123456789012345678901234567890})" },
         // The framework's parser overflows on such a number wherever it stands.
         { "long number beside a version", R"({"latest":"1.3.0","build":-12345678901234567890})" },
+        { "long exponent beside a version", R"({"latest":"1.3.0","size":1e+9999999999})" },
         { "boolean", R"({"latest":true})" },
         { "null", R"({"latest":null})" },
         { "list", R"({"latest":["1.3.0"]})" },
