@@ -46,7 +46,7 @@ struct RequestWorker
     later with a growing, randomised delay and never shown.
 
     The state lock and the stream lock are never held together, and neither is
-    held across a network call.
+    held while the request waits for the network.
 */
 class Checker : public juce::ChangeBroadcaster
 {
