@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth clang libclang-rt-14-dev lilv-utils liblilv-dev sordi
     python3 locales
+    openssl curl
 )
 
 missing=()

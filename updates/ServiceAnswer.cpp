@@ -1,0 +1,106 @@
+#include "updates/ServiceAnswer.h"
+
+#include "updates/VersionCompare.h"
+
+namespace halvex::updates
+{
+namespace
+{
+// True when the framework's JSON parser can be given the body without harm: it
+// recurses once per level of nesting, it gathers the digits of a number in a
+// 64-bit integer and those of an exponent in a 32-bit one, and longer runs of
+// digits overflow them. Strings are skipped.
+bool isSafeToParse (const juce::String& body)
+{
+    int depth = 0, digitRun = 0, digitLimit = 0;
+    juce::juce_wchar previous = 0, beforePrevious = 0;
+    bool inString = false, escaped = false;
+
+    for (auto p = body.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+
+            continue;
+        }
+
+        if (c >= '0' && c <= '9')
+        {
+            if (digitRun == 0)
+            {
+                const auto isE = [] (juce::juce_wchar x) { return x == 'e' || x == 'E'; };
+                const auto exponent =
+                    isE (previous) || ((previous == '+' || previous == '-') && isE (beforePrevious));
+                digitLimit = exponent ? maxJsonExponentDigits : maxJsonNumberDigits;
+            }
+
+            if (++digitRun > digitLimit)
+                return false;
+
+            continue;
+        }
+
+        digitRun = 0;
+        beforePrevious = previous;
+        previous = c;
+
+        if (c == '"')
+            inString = true;
+        else if ((c == '[' || c == '{') && ++depth > maxJsonNesting)
+            return false;
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+
+    return true;
+}
+
+// A property's text when it is a JSON string, "" otherwise.
+juce::String textOf (const juce::var& object, const char* name)
+{
+    const auto& value = object[name];
+    return value.isString() ? value.toString() : juce::String();
+}
+} // namespace
+
+std::optional<ServiceAnswer> readServiceAnswer (const juce::String& body, const juce::String& token)
+{
+    if (!isSafeToParse (body))
+        return std::nullopt;
+
+    const auto json = juce::JSON::parse (body);
+
+    if (!json.isObject())
+        return std::nullopt;
+
+    auto latest = textOf (json, "latest");
+
+    if (latest.isEmpty())
+        latest = textOf (json, (token + "Version").toRawUTF8());
+
+    if (latest.isEmpty())
+        latest = textOf (json, "version");
+
+    latest = latest.trim();
+
+    if (!isPlausibleVersion (latest))
+        return std::nullopt;
+
+    ServiceAnswer answer;
+    answer.latest = latest;
+    answer.page = textOf (json, "page").trim();
+
+    if (const auto& download = json["download"]; download.isObject())
+        answer.download = textOf (download, token.toRawUTF8()).trim();
+
+    return answer;
+}
+} // namespace halvex::updates
