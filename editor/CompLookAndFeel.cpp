@@ -148,6 +148,11 @@ juce::Font CompLookAndFeel::getLabelFont (juce::Label& label)
     if (auto* slider = dynamic_cast<juce::Slider*> (label.getParentComponent()))
         return norra6::brandFont (valueSizeFor (*slider), true);
 
+    // The preset box's text was sized for the scale when it was placed
+    // (positionComboBoxText); scaling it again would grow it twice.
+    if (dynamic_cast<juce::ComboBox*> (label.getParentComponent()) != nullptr)
+        return label.getFont();
+
     // Heights, not point sizes: a font given in points is converted first so the
     // scale applies to what is drawn.
     auto font = label.getFont();

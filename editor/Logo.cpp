@@ -1,8 +1,7 @@
 #include "editor/Logo.h"
 
-#if __has_include(<HalvexLogo.h>)
+#if MORVANE_HAS_LOGO
     #include <HalvexLogo.h>
-    #define MORVANE_HAS_LOGO 1
 #endif
 
 namespace compui
