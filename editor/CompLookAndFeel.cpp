@@ -85,11 +85,10 @@ void CompLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& but
     else
     {
         const auto colour = style == "bypass" ? bypassWordColour : lightColour;
-        morskin::draw::litWord (g, button.getButtonText(),
-                                juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height),
-                                withKerning (norra6::brandFont (11.5f * s, false), 0.1f),
-                                juce::Justification::centred, colour, button.getToggleState() ? 1.0f : 0.0f,
-                                highlighted ? 1.0f : 0.0f, true, s, false, true, true);
+        morskin::draw::litWord (
+            g, button.getButtonText(), juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height),
+            withKerning (norra6::brandFont (11.5f * s, false), 0.1f), juce::Justification::centred, colour,
+            button.getToggleState() ? 1.0f : 0.0f, highlighted ? 1.0f : 0.0f, true, s, false, true, true);
     }
 
     if (button.hasKeyboardFocus (false))
@@ -123,8 +122,8 @@ void CompLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bo
     chevron.lineTo (x0, y0 + 2.2f * s);
     chevron.lineTo (x0 + 3.5f * s, y0 - 2.2f * s);
     g.setColour (over ? brightMarkColour : captionColour);
-    g.strokePath (chevron, juce::PathStrokeType (1.2f * s, juce::PathStrokeType::mitered,
-                                                 juce::PathStrokeType::butt));
+    g.strokePath (chevron,
+                  juce::PathStrokeType (1.2f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
     if (keyboardFocusOnOrInside (box))
         drawFocusRing (g, width, height);
@@ -167,9 +166,10 @@ void CompLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
             return;
 
         const auto pressed = slider->isEnabled() && slider->isMouseButtonDown();
-        const auto colour = pressed ? lightColourHi
-                                    : norra6::glass::textHi.withAlpha (
-                                          (juce::uint8) (isDisabledInTree (label) ? 0x66 : 0xff));
+        const auto colour =
+            pressed
+                ? lightColourHi
+                : norra6::glass::textHi.withAlpha ((juce::uint8) (isDisabledInTree (label) ? 0x66 : 0xff));
         g.setColour (colour);
         g.setFont (norra6::brandFont (valueSizeFor (*slider), true));
         g.drawFittedText (label.getText(), label.getLocalBounds(), label.getJustificationType(), 1);
@@ -185,7 +185,8 @@ void CompLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     auto colour = label.findColour (juce::Label::textColourId);
 
     if (isDisabledInTree (label))
-        colour = colour.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (colour.getAlpha() * 0.6f)));
+        colour =
+            colour.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (colour.getAlpha() * 0.6f)));
 
     auto font = getLabelFont (label);
     const auto available = (float) label.getWidth() - 1.0f;
@@ -201,15 +202,16 @@ void CompLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 }
 
 //==============================================================================
-void CompLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
-                                        float startAngle, float endAngle, juce::Slider& slider)
+void CompLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                        float position, float startAngle, float endAngle,
+                                        juce::Slider& slider)
 {
     const auto size = boolProperty (slider, "morvaneUtility") ? juce::String ("small")
                                                               : textProperty (slider, "morSize", "secondary");
     const auto hover = slider.isMouseButtonDown() ? 1.0f : (slider.isMouseOver (true) ? 0.55f : 0.0f);
 
-    morskin::draw::knob2 (g, juce::Rectangle<int> (x, y, width, height).toFloat(), position, startAngle, endAngle,
-                          size, lightColour, !isDisabledInTree (slider), hover, slider.hasKeyboardFocus (false),
-                          uiScale, boolProperty (slider, "morBipolar"));
+    morskin::draw::knob2 (g, juce::Rectangle<int> (x, y, width, height).toFloat(), position, startAngle,
+                          endAngle, size, lightColour, !isDisabledInTree (slider), hover,
+                          slider.hasKeyboardFocus (false), uiScale, boolProperty (slider, "morBipolar"));
 }
 } // namespace compui

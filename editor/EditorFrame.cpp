@@ -143,7 +143,8 @@ void CompressorAudioProcessorEditor::applyLight (juce::Colour light)
     lookAndFeel.lightColourHi = hi;
 
     // 2. Menus and text editors take the light as their highlight.
-    lookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, light.withAlpha ((juce::uint8) 0xe6));
+    lookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId,
+                           light.withAlpha ((juce::uint8) 0xe6));
     lookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, norra6::glass::textOnLight);
     lookAndFeel.setColour (juce::TextEditor::highlightColourId, light.withAlpha ((juce::uint8) 0x59));
     lookAndFeel.setColour (juce::CaretComponent::caretColourId, light);
@@ -262,5 +263,6 @@ void CompressorAudioProcessorEditor::showOptionsMenu()
                                           self->showShortcutSheet();
                                   });
 
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&optionsButton).withMinimumWidth (160));
+    menu.showMenuAsync (
+        juce::PopupMenu::Options().withTargetComponent (&optionsButton).withMinimumWidth (160));
 }

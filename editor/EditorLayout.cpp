@@ -59,8 +59,9 @@ void CompressorAudioProcessorEditor::resized()
     {
         const auto spaceX = m16 + rnd (210 * s);
         const auto t = juce::jmax (0, r - rnd (210 * s));
-        const auto reference = juce::Rectangle<int> (spaceX, p, t, ih)
-                                   .withSizeKeepingCentre (juce::jmin (rnd (380 * s), t), juce::jmin (rnd (30 * s), ih));
+        const auto reference =
+            juce::Rectangle<int> (spaceX, p, t, ih)
+                .withSizeKeepingCentre (juce::jmin (rnd (380 * s), t), juce::jmin (rnd (30 * s), ih));
         modeSelector.setScale ((float) s);
         modeSelector.setBounds (reference.withSizeKeepingCentre (rnd (330 * s), ih));
     }
@@ -74,9 +75,9 @@ void CompressorAudioProcessorEditor::resized()
     // 6. The utility knobs' captions share one inset so their knobs line up.
     auto* scHpfKnob = utilityKnobs[0].get();
     auto* linkKnob = utilityKnobs[1].get();
-    const auto inset = juce::jlimit (0, rnd (14 * s),
-                                     rnd (49 * s) - 1
-                                         - juce::jmax (scHpfKnob->captionTextWidth(), linkKnob->captionTextWidth()));
+    const auto inset = juce::jlimit (
+        0, rnd (14 * s),
+        rnd (49 * s) - 1 - juce::jmax (scHpfKnob->captionTextWidth(), linkKnob->captionTextWidth()));
     scHpfKnob->setCaptionInset (inset);
     linkKnob->setCaptionInset (inset);
 
@@ -173,14 +174,18 @@ void CompressorAudioProcessorEditor::layoutR2Row (int rowTop, int rowHeight)
     const auto W = getWidth();
     const auto m16 = rnd (16 * s);
 
-    const auto knob = [this] (const char* id, bool hero = false) { return RowEntry{ getKnob (id), hero, false }; };
+    const auto knob = [this] (const char* id, bool hero = false) {
+        return RowEntry{ getKnob (id), hero, false };
+    };
     const RowEntry selector{ &ratioSelector, false, true };
     std::vector<std::vector<RowEntry>> groups;
 
     switch (laidOutMode)
     {
         case compui::opto:
-            groups = { { knob ("input") }, { knob ("peakReduction", true) }, { knob ("mix"), knob ("output") } };
+            groups = { { knob ("input") },
+                       { knob ("peakReduction", true) },
+                       { knob ("mix"), knob ("output") } };
             break;
         case compui::tube:
             groups = { { knob ("input") },
@@ -189,7 +194,8 @@ void CompressorAudioProcessorEditor::layoutR2Row (int rowTop, int rowHeight)
             break;
         case compui::clean:
             groups = { { knob ("input") },
-                       { knob ("threshold", true), knob ("ratio"), knob ("knee"), knob ("attack"), knob ("release") },
+                       { knob ("threshold", true), knob ("ratio"), knob ("knee"), knob ("attack"),
+                         knob ("release") },
                        { knob ("mix"), knob ("output") } };
             break;
         default:
@@ -231,7 +237,8 @@ void CompressorAudioProcessorEditor::layoutR2Row (int rowTop, int rowHeight)
 
     // 4 and 5. Place the entries; a divider between groups sits midway between
     // the neighbouring arts.
-    const auto artHalfWidth = [s] (const RowEntry& e) { return (e.hero ? 61.0 : (e.selector ? 16.0 : 46.0)) * s; };
+    const auto artHalfWidth = [s] (const RowEntry& e)
+    { return (e.hero ? 61.0 : (e.selector ? 16.0 : 46.0)) * s; };
     auto previousArtRight = 0.0;
 
     for (size_t gi = 0; gi < groups.size(); ++gi)

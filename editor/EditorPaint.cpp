@@ -39,15 +39,17 @@ void CompressorAudioProcessorEditor::paint (juce::Graphics& g)
         g.setFont (font);
         g.setColour (comp::theme::textDim.withMultipliedAlpha (headerAlpha));
         const auto left = titleLeft + 14.0f;
-        g.drawText ("MORVANE", juce::Rectangle<float> (left, 9.0f, juce::jmax (0.0f, (float) W - 16.0f - left),
-                                                       (float) juce::jmax (0, hh - 18)),
+        g.drawText ("MORVANE",
+                    juce::Rectangle<float> (left, 9.0f, juce::jmax (0.0f, (float) W - 16.0f - left),
+                                            (float) juce::jmax (0, hh - 18)),
                     juce::Justification::centredLeft, true);
     }
 
     if (W < 1)
         return;
 
-    const auto alpha = [] (float fraction) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (255.0f * fraction)); };
+    const auto alpha = [] (float fraction)
+    { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (255.0f * fraction)); };
     g.setColour (comp::theme::line.withAlpha (alpha (0.7f * headerAlpha)));
     g.fillRect (0, hh - 1, W, 1);
 

@@ -92,7 +92,8 @@ void GrDisplay::paint (juce::Graphics& g)
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x4c));
         g.fillRoundedRectangle (well, 5.0f);
         g.setColour (comp::theme::line.withAlpha ((juce::uint8) 0x8c));
-        g.drawRoundedRectangle (well.getX() + 0.5f, well.getY() + 0.5f, juce::jmax (0.0f, well.getWidth() - 1.0f),
+        g.drawRoundedRectangle (well.getX() + 0.5f, well.getY() + 0.5f,
+                                juce::jmax (0.0f, well.getWidth() - 1.0f),
                                 juce::jmax (0.0f, well.getHeight() - 1.0f), 5.0f, 1.0f);
     }
 

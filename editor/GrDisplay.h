@@ -40,8 +40,8 @@ public:
         the display (-1 unknown) and the UI scale. Returns true when anything
         changed, in which case the background is rebuilt and repainted.
     */
-    bool setLayoutFields (juce::Rectangle<float> leftWell, juce::Rectangle<float> rightWell, float newStripTop,
-                          float newUiScale);
+    bool setLayoutFields (juce::Rectangle<float> leftWell, juce::Rectangle<float> rightWell,
+                          float newStripTop, float newUiScale);
 
     juce::Rectangle<float> getLeftWell() const noexcept { return wells[0]; }
     juce::Rectangle<float> getRightWell() const noexcept { return wells[1]; }

@@ -1,7 +1,7 @@
 #include "editor/Logo.h"
 
 #if MORVANE_HAS_LOGO
-    #include <HalvexLogo.h>
+#include <HalvexLogo.h>
 #endif
 
 namespace compui
@@ -12,10 +12,12 @@ juce::Image makerLogo()
     static const juce::Image logo = []
     {
         juce::PNGImageFormat png;
-        juce::MemoryInputStream stream (HalvexLogo::halvex_logo_png, (size_t) HalvexLogo::halvex_logo_pngSize, false);
+        juce::MemoryInputStream stream (HalvexLogo::halvex_logo_png, (size_t) HalvexLogo::halvex_logo_pngSize,
+                                        false);
         auto decoded = png.decodeImage (stream);
-        return decoded.isValid() ? juce::SoftwareImageType().convert (decoded.convertedToFormat (juce::Image::ARGB))
-                                 : juce::Image();
+        return decoded.isValid()
+                   ? juce::SoftwareImageType().convert (decoded.convertedToFormat (juce::Image::ARGB))
+                   : juce::Image();
     }();
     return logo;
 #else

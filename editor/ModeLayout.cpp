@@ -131,7 +131,8 @@ void CompressorAudioProcessorEditor::applyTimeFormatters()
     const auto release = compui::releaseRange (mode, fetAll);
 
     setTextFunctions (
-        *getKnob ("attack"), [attack] (float position) { return compui::formatSeconds ((float) attack.secondsAt (position)); },
+        *getKnob ("attack"),
+        [attack] (float position) { return compui::formatSeconds ((float) attack.secondsAt (position)); },
         [attack] (const juce::String& text) { return compui::parseTime (text, attack); });
 
     // In CLEAN with AUTO REL on the release knob has no say: its box says so.

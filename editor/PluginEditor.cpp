@@ -44,8 +44,8 @@ CompressorAudioProcessorEditor::CompressorAudioProcessorEditor (CompressorAudioP
     for (size_t i = 0; i < knobs.size(); ++i)
     {
         const auto& d = definitions[i];
-        knobs[i] = std::make_unique<compui::PrecisionKnob> (owner.apvts, d.parameterId, d.caption, d.defaultValue,
-                                                            d.feel, d.utility);
+        knobs[i] = std::make_unique<compui::PrecisionKnob> (owner.apvts, d.parameterId, d.caption,
+                                                            d.defaultValue, d.feel, d.utility);
     }
 
     for (size_t i = 0; i < utilityKnobs.size(); ++i)
@@ -67,8 +67,8 @@ CompressorAudioProcessorEditor::CompressorAudioProcessorEditor (CompressorAudioP
     for (auto* meter : { &inputMeter, &outputMeter })
     {
         meter->setShowScale (true);
-        meter->setBarColour (norra6::glass::FlatMeter::tintToward (norra6::glass::meterHi, comp::theme::meterHi,
-                                                                   0.25f));
+        meter->setBarColour (
+            norra6::glass::FlatMeter::tintToward (norra6::glass::meterHi, comp::theme::meterHi, 0.25f));
         addAndMakeVisible (*meter);
     }
 
@@ -130,10 +130,10 @@ CompressorAudioProcessorEditor::CompressorAudioProcessorEditor (CompressorAudioP
     for (const auto* id : { "input", "output" })
         getKnob (id)->getSlider().getProperties().set ("morBipolar", true);
 
-    const std::pair<juce::TextButton*, const char*> pushes[] = {
-        { &extScButton, "extSc" }, { &listenButton, "scListen" }, { &autoGainButton, "autoGain" },
-        { &autoRelButton, "autoRelease" }
-    };
+    const std::pair<juce::TextButton*, const char*> pushes[] = { { &extScButton, "extSc" },
+                                                                 { &listenButton, "scListen" },
+                                                                 { &autoGainButton, "autoGain" },
+                                                                 { &autoRelButton, "autoRelease" } };
 
     for (const auto& [button, id] : pushes)
     {
@@ -148,7 +148,8 @@ CompressorAudioProcessorEditor::CompressorAudioProcessorEditor (CompressorAudioP
     // gesture on "threshold" at a time.
     thresholdBox = std::make_unique<norra6::ui::ParameterValueEntry> (
         parameterOf (owner, "threshold"), "THRESHOLD BELOW VIEW",
-        "The threshold is below the visible input-history area. Type a dB value or use the wheel to adjust it.");
+        "The threshold is below the visible input-history area. Type a dB value or use the wheel to adjust "
+        "it.");
     thresholdBox->setComponentID ("threshold-preview");
     thresholdBox->setFeel (thresholdFeel());
     thresholdBox->setValueTextFunctions (compui::formatDecibels, compui::parseDecibels);
@@ -257,7 +258,8 @@ int CompressorAudioProcessorEditor::currentMode() const
 
 bool CompressorAudioProcessorEditor::currentFetAll() const
 {
-    return currentMode() == compui::fet && (int) processor.apvts.getRawParameterValue ("fetRatio")->load() == 4;
+    return currentMode() == compui::fet &&
+           (int) processor.apvts.getRawParameterValue ("fetRatio")->load() == 4;
 }
 
 bool CompressorAudioProcessorEditor::parameterOn (const char* id) const

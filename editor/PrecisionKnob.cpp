@@ -72,9 +72,9 @@ PrecisionKnob::PrecisionKnob (juce::AudioProcessorValueTreeState& state, const j
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setVelocityBasedMode (true);
     slider.setVelocityModeParameters (0.85, 1, 0.05, true,
-                                      (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier
-                                                                   | juce::ModifierKeys::altModifier
-                                                                   | juce::ModifierKeys::commandModifier));
+                                      (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier |
+                                                                   juce::ModifierKeys::altModifier |
+                                                                   juce::ModifierKeys::commandModifier));
     slider.getProperties().set ("morvaneUtility", utility);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setWantsKeyboardFocus (true);
@@ -171,7 +171,8 @@ void PrecisionKnob::setLight (juce::Colour light)
     caption.setColour (juce::Label::textColourId, captionColour);
     valueBox->setColours (valueBackground, utility ? utilityValueText : valueText, light);
     valueBox->setDrawField (false);
-    valueBox->setValueJustification (utility ? juce::Justification::centredLeft : juce::Justification::centred);
+    valueBox->setValueJustification (utility ? juce::Justification::centredLeft
+                                             : juce::Justification::centred);
     valueBox->repaint();
 }
 

@@ -39,7 +39,8 @@ TEST_F (EditorGestureTest, HidingTheEditorEndsADragAndTheHostSeesTheEnd)
     // The rest of that drag changes nothing.
     const auto value = valueOf ("input");
     auto& slider = input->getSlider();
-    slider.mouseDrag (mouseEventAt (slider, slider.getLocalBounds().getCentre().toFloat().translated (0, -80)));
+    slider.mouseDrag (
+        mouseEventAt (slider, slider.getLocalBounds().getCentre().toFloat().translated (0, -80)));
     EXPECT_EQ (valueOf ("input"), value);
     EXPECT_EQ (gestures.count (index, true), 1);
 }

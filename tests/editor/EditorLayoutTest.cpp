@@ -29,7 +29,9 @@ std::vector<std::vector<std::string>> groupsFor (int mode)
         case 2:
             return { { "input" }, { "threshold", "ratio", "attack", "release" }, { "mix", "output" } };
         case 3:
-            return { { "input" }, { "threshold", "ratio", "knee", "attack", "release" }, { "mix", "output" } };
+            return { { "input" },
+                     { "threshold", "ratio", "knee", "attack", "release" },
+                     { "mix", "output" } };
         default:
             return { { "input", "attack", "release", "selector" }, { "mix", "output" } };
     }
@@ -163,14 +165,15 @@ TEST_P (EditorSizesTest, EveryCharacterLaysOutByTheRules)
 
         if (mode == 1)
         {
-            EXPECT_NEAR (e.getKnob ("peakReduction")->getBounds().toFloat().getCentreX(), (float) centre, 1.0f);
+            EXPECT_NEAR (e.getKnob ("peakReduction")->getBounds().toFloat().getCentreX(), (float) centre,
+                         1.0f);
         }
 
         // The footer knobs may reach past the window's bottom (their art is
         // taller than the footer); what takes their clicks may not.
         for (auto* child : e.getChildren())
-            if (child->isVisible() && child != &e.getKnobBar() && child != e.getKnob ("scHpf")
-                && child != e.getKnob ("link"))
+            if (child->isVisible() && child != &e.getKnobBar() && child != e.getKnob ("scHpf") &&
+                child != e.getKnob ("link"))
             {
                 EXPECT_GE (child->getX(), -1) << child->getName();
                 EXPECT_LE (child->getRight(), W + 1) << child->getName();
@@ -185,8 +188,9 @@ TEST_P (EditorSizesTest, EveryCharacterLaysOutByTheRules)
         }
 
         // Header controls inside the header, footer controls inside the footer.
-        for (juce::Component* c : { (juce::Component*) &e.getPresetBox(), (juce::Component*) &e.getBypassButton(),
-                                    (juce::Component*) &e.getOptionsButton(), (juce::Component*) &e.getModeSelector() })
+        for (juce::Component* c :
+             { (juce::Component*) &e.getPresetBox(), (juce::Component*) &e.getBypassButton(),
+               (juce::Component*) &e.getOptionsButton(), (juce::Component*) &e.getModeSelector() })
         {
             EXPECT_GE (c->getY(), 0);
             EXPECT_LE (c->getBottom(), e.getHeaderBounds().getBottom());

@@ -85,28 +85,34 @@ TEST_F (EditorPresentationTest, TooltipsFollowTheCharacterAndReachTheValueBoxes)
 
     auto tipOf = [&] (const char* id) { return e.getKnob (id)->getSlider().getTooltip(); };
 
-    EXPECT_EQ (tipOf ("input"), u ("INPUT \xe2\x80\x94 drive into the FET's fixed threshold; more input = more "
-                                   "compression and grit. \xc2\xb1" "24 dB, double-click resets"));
+    EXPECT_EQ (tipOf ("input"),
+               u ("INPUT \xe2\x80\x94 drive into the FET's fixed threshold; more input = more "
+                  "compression and grit. \xc2\xb1"
+                  "24 dB, double-click resets"));
     EXPECT_EQ (tipOf ("attack"), u ("ATTACK \xe2\x80\x94 how fast gain reduction clamps down; 20\xe2\x80\x93"
                                     "800 \xc2\xb5s in FET. Double-click resets"));
 
     // FET ALL is picked up on the next frame without a change of character.
     setParam ("fetRatio", 4.0f);
     e.stepFrame (16.7f);
-    EXPECT_TRUE (tipOf ("attack").contains (u ("14\xe2\x80\x93" "560 \xc2\xb5s in FET ALL")));
-    EXPECT_TRUE (tipOf ("release").contains (u ("30\xe2\x80\x93" "660 ms in FET ALL")));
+    EXPECT_TRUE (tipOf ("attack").contains (u ("14\xe2\x80\x93"
+                                               "560 \xc2\xb5s in FET ALL")));
+    EXPECT_TRUE (tipOf ("release").contains (u ("30\xe2\x80\x93"
+                                                "660 ms in FET ALL")));
 
     setMode (1);
-    EXPECT_EQ (tipOf ("output"), u ("GAIN \xe2\x80\x94 makeup gain after the opto cell; \xc2\xb1" "24 dB. "
+    EXPECT_EQ (tipOf ("output"), u ("GAIN \xe2\x80\x94 makeup gain after the opto cell; \xc2\xb1"
+                                    "24 dB. "
                                     "Double-click resets"));
     EXPECT_TRUE (tipOf ("input").startsWith ("INPUT \xe2\x80\x94 level into the compressor"));
 
     setMode (2);
-    EXPECT_TRUE (tipOf ("ratio").contains (u ("1.5\xe2\x80\x93" "10:1 in TUBE")));
+    EXPECT_TRUE (tipOf ("ratio").contains (u ("1.5\xe2\x80\x93"
+                                              "10:1 in TUBE")));
 
     // Every knob's value box says what its knob says.
-    for (const auto* id : { "input", "threshold", "peakReduction", "ratio", "knee", "attack", "release", "mix",
-                            "output", "scHpf", "link" })
+    for (const auto* id : { "input", "threshold", "peakReduction", "ratio", "knee", "attack", "release",
+                            "mix", "output", "scHpf", "link" })
         EXPECT_EQ (e.getKnob (id)->getValueBox().getTooltip(), tipOf (id)) << id;
 
     EXPECT_EQ (e.getPresetBox().getTooltip(), compui::fixedTips::presetBox());

@@ -48,14 +48,19 @@ protected:
     CompressorAudioProcessorEditor& openWithPresenter()
     {
         auto& e = openEditor();
-        e.getPresetMenu().setDialogPresenter ([this] (const PresetDialog& dialog, PresetDialogCallback answer)
-                                              { asked.push_back ({ dialog, std::move (answer) }); });
+        e.getPresetMenu().setDialogPresenter (
+            [this] (const PresetDialog& dialog, PresetDialogCallback answer) {
+                asked.push_back ({ dialog, std::move (answer) });
+            });
         return e;
     }
 
     void savePreset (const std::string& name)
     {
-        ASSERT_TRUE (editor->getPresetMenu().makeStore().save (capturePreset (editor->getPresetMenu().getAdapter(), name), false).wasOk());
+        ASSERT_TRUE (editor->getPresetMenu()
+                         .makeStore()
+                         .save (capturePreset (editor->getPresetMenu().getAdapter(), name), false)
+                         .wasOk());
     }
 
     std::vector<AskedDialog> asked;
@@ -123,8 +128,9 @@ TEST_F (EditorPresetTest, TheUserSectionIsBuiltFromThePresetFiles)
     // None yet: a disabled placeholder, and nothing to rename or delete.
     {
         const auto items = topLevelItems (box.buildPopup());
-        auto placeholder = std::find_if (items.begin(), items.end(),
-                                         [] (const MenuItemSeen& i) { return i.text == "No saved presets yet"; });
+        auto placeholder =
+            std::find_if (items.begin(), items.end(),
+                          [] (const MenuItemSeen& i) { return i.text == "No saved presets yet"; });
         ASSERT_NE (placeholder, items.end());
         EXPECT_FALSE (placeholder->enabled);
 

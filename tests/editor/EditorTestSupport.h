@@ -81,8 +81,8 @@ protected:
     {
         testsupport::ignoreXErrorsAsHostsDo();
         static int counter = 0;
-        root = fs::temp_directory_path()
-               / ("morvane-editor-" + std::to_string (::getpid()) + "-" + std::to_string (++counter));
+        root = fs::temp_directory_path() /
+               ("morvane-editor-" + std::to_string (::getpid()) + "-" + std::to_string (++counter));
         fs::remove_all (root);
         fs::create_directories (root);
         folder = root / "Presets";

@@ -19,16 +19,13 @@ protected:
     std::unique_ptr<compui::PrecisionKnob> makeKnob (size_t definition)
     {
         const auto& d = compui::knobDefinitions()[definition];
-        auto knob = std::make_unique<compui::PrecisionKnob> (processor.apvts, d.parameterId, d.caption, d.defaultValue,
-                                                             d.feel, d.utility);
+        auto knob = std::make_unique<compui::PrecisionKnob> (processor.apvts, d.parameterId, d.caption,
+                                                             d.defaultValue, d.feel, d.utility);
         knob->setLookAndFeel (&lookAndFeel);
         return knob;
     }
 
-    void TearDown() override
-    {
-        EditorFixture::TearDown();
-    }
+    void TearDown() override { EditorFixture::TearDown(); }
 
     compui::CompLookAndFeel lookAndFeel;
 };
@@ -76,7 +73,8 @@ TEST_F (PrecisionKnobTest, ValueTextSizeStaysWithinItsLimits)
     for (const auto& c : cases)
     {
         knob->setUiScale (c.scale);
-        EXPECT_NEAR (knob->getValueBox().getTextEditor().getFont().getHeight(), c.fontHeight, 0.51f) << c.scale;
+        EXPECT_NEAR (knob->getValueBox().getTextEditor().getFont().getHeight(), c.fontHeight, 0.51f)
+            << c.scale;
     }
 }
 
@@ -162,8 +160,10 @@ TEST_F (PrecisionKnobTest, BypassWordKeepsItsColourWhilePushWordsFollowTheLight)
         return false;
     };
 
-    EXPECT_FALSE (differs (renderWith (bypass, juce::Colour (0xffff4a2b)), renderWith (bypass, juce::Colour (0xff6bd9ff))));
-    EXPECT_TRUE (differs (renderWith (push, juce::Colour (0xffff4a2b)), renderWith (push, juce::Colour (0xff6bd9ff))));
+    EXPECT_FALSE (differs (renderWith (bypass, juce::Colour (0xffff4a2b)),
+                           renderWith (bypass, juce::Colour (0xff6bd9ff))));
+    EXPECT_TRUE (
+        differs (renderWith (push, juce::Colour (0xffff4a2b)), renderWith (push, juce::Colour (0xff6bd9ff))));
 }
 
 TEST_F (PrecisionKnobTest, ALongCaptionShrinksInsteadOfLosingLetters)

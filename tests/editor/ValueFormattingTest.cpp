@@ -68,7 +68,8 @@ TEST (ValueFormatting, TypedTimesInEveryUnit)
     const auto fetAttack = compui::attackRange (0, false);
     const auto fetAllAttack = compui::attackRange (0, true);
     const auto optoAttack = compui::attackRange (1, false);
-    const auto tubePosition = [] (double seconds) { return (float) (100.0 * std::log (seconds / 0.0005) / std::log (600.0)); };
+    const auto tubePosition = [] (double seconds)
+    { return (float) (100.0 * std::log (seconds / 0.0005) / std::log (600.0)); };
 
     const struct
     {
@@ -78,16 +79,16 @@ TEST (ValueFormatting, TypedTimesInEveryUnit)
     } cases[] = {
         { "1.5", tubeAttack, tubePosition (0.0015) }, // a bare number is in milliseconds
         { "1.5 ms", tubeAttack, tubePosition (0.0015) },
-        { "1.5 s", tubeAttack, std::nullopt },        // above 300 ms
+        { "1.5 s", tubeAttack, std::nullopt }, // above 300 ms
         { "300ms", tubeAttack, 100.0f },
         { "0.3s", tubeAttack, 100.0f },
         { "500 us", tubeAttack, 0.0f },
         { "0.4 ms", tubeAttack, std::nullopt },
-        { "600us", fetAllAttack, std::nullopt },     // FET ALL ends at 560 µs
+        { "600us", fetAllAttack, std::nullopt }, // FET ALL ends at 560 µs
         { "600 us", fetAttack, (float) (100.0 * std::log (30.0) / std::log (40.0)) },
-        { "20 \xc2\xb5s", fetAttack, 0.0f },          // micro sign
-        { "20 \xce\xbcs", fetAttack, 0.0f },          // Greek mu
-        { "10 ms", optoAttack, 50.0f },               // the fixed time itself
+        { "20 \xc2\xb5s", fetAttack, 0.0f }, // micro sign
+        { "20 \xce\xbcs", fetAttack, 0.0f }, // Greek mu
+        { "10 ms", optoAttack, 50.0f },      // the fixed time itself
         { "11 ms", optoAttack, std::nullopt },
         { "0", tubeAttack, std::nullopt },
         { "-3 ms", tubeAttack, std::nullopt },

@@ -55,8 +55,9 @@ void feed (CompressorAudioProcessor& processor, CompressorAudioProcessorEditor& 
             {
                 const auto n = block * 512 + i;
                 const auto envelope = std::exp (-(float) (n % 12000) / 2500.0f);
-                buffer.setSample (ch, i, 0.7f * envelope * std::sin ((float) n * 0.03f)
-                                             + 0.05f * (random.nextFloat() - 0.5f));
+                buffer.setSample (ch, i,
+                                  0.7f * envelope * std::sin ((float) n * 0.03f) +
+                                      0.05f * (random.nextFloat() - 0.5f));
             }
 
         processor.processBlock (buffer, midi);
@@ -105,8 +106,9 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI gui;
     ignoreXErrors();
 
-    const juce::File folder = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
-                                       : juce::File::getCurrentWorkingDirectory().getChildFile ("docs/screenshots");
+    const juce::File folder =
+        argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
+                 : juce::File::getCurrentWorkingDirectory().getChildFile ("docs/screenshots");
     folder.createDirectory();
 
     const char* characters[] = { "fet", "opto", "tube", "clean" };
@@ -115,12 +117,13 @@ int main (int argc, char** argv)
     for (int mode = 0; mode < 4; ++mode)
         ok = render (characters[mode], mode, CompressorAudioProcessorEditor::defaultWidth,
                      CompressorAudioProcessorEditor::defaultHeight,
-                     folder.getChildFile (juce::String ("editor-") + characters[mode] + ".png"))
-             && ok;
+                     folder.getChildFile (juce::String ("editor-") + characters[mode] + ".png")) &&
+             ok;
 
-    ok = render ("clean", 3, CompressorAudioProcessorEditor::maxWidth, CompressorAudioProcessorEditor::maxHeight,
-                 folder.getChildFile ("editor-clean-largest.png"))
-         && ok;
+    ok = render ("clean", 3, CompressorAudioProcessorEditor::maxWidth,
+                 CompressorAudioProcessorEditor::maxHeight,
+                 folder.getChildFile ("editor-clean-largest.png")) &&
+         ok;
 
     return ok ? 0 : 1;
 }
