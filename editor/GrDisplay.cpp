@@ -81,8 +81,7 @@ void GrDisplay::resized()
 void GrDisplay::paint (juce::Graphics& g)
 {
     // The glass with a trace of the character's colour, and the meter wells.
-    g.fillAll (comp::theme::glass);
-    g.fillAll (modeColour.withAlpha (0.03f));
+    g.fillAll (comp::theme::glass.overlaidWith (modeColour.withAlpha (0.03f)));
 
     for (const auto& well : wells)
     {
