@@ -136,7 +136,7 @@ void CompressorAudioProcessorEditor::startLight (juce::Colour target)
 void CompressorAudioProcessorEditor::applyLight (juce::Colour light)
 {
     // 1. The light pair: the high colour is the light moved about 26 % toward white.
-    const auto lift = [] (juce::uint8 c) { return (juce::uint8) (255 - (255 - c) * 20 / 27); };
+    const auto lift = [] (juce::uint8 c) { return (juce::uint8) (255.0 - (255.0 - c) * 20.0 / 27.0); };
     const auto hi = juce::Colour (lift (light.getRed()), lift (light.getGreen()), lift (light.getBlue()),
                                   light.getAlpha());
     lookAndFeel.lightColour = light;

@@ -10,11 +10,16 @@ namespace compui
 
     This is the display's frame as the editor shell needs it: its place, the
     threshold callbacks the editor wires, the fields the editor writes each
-    layout (meter wells, top of the knob strip, UI scale) and a static glass
-    background with the wells of the two level meters. The live layers (needle,
-    readout, scrolling histories, the draggable threshold line) are not drawn
-    yet, and no mouse gesture starts a threshold drag: cancelInteraction and the
-    callbacks are the seams that the display's full version fills.
+    layout (meter wells, top of the knob strip, UI scale) and its static
+    background: the glass lit by glows in the character's colour, the
+    gain-reduction and level ladders, the meter wells and the scale tags,
+    painted once into a cached image at the screen's pixel scale and rebuilt
+    when the size, the layout fields or the character's colour change.
+
+    The live layers (needle, readout, scrolling histories, the draggable
+    threshold line) are not drawn yet, and no mouse gesture starts a threshold
+    drag: cancelInteraction and the callbacks are the seams that the display's
+    full version fills.
 */
 class GrDisplay : public juce::Component, public juce::TooltipClient
 {
@@ -65,10 +70,18 @@ public:
     /** Whether the background must be painted afresh. */
     bool isBackgroundDirty() const noexcept { return dirty; }
 
+    /** Brightness of the display's layers, 0 … 1 (the opening animation raises it). */
+    float glow = 1.0f;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
+    void rebuildBackground (float pixelScale);
+    void paintBackgroundLayers (juce::Graphics& g, float width, float height) const;
+
+    juce::Image background;
+    float backgroundScale = 1.0f;
     juce::Rectangle<float> wells[2];
     float stripTop = -1.0f;
     float uiScale = 1.0f;

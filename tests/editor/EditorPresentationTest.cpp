@@ -260,3 +260,36 @@ TEST_F (EditorPresentationTest, ModeKeysChangeTheCharacterAsOneGestureEach)
     EXPECT_EQ (gestures.count (indexOf ("bypass"), false), 2);
 }
 } // namespace editortest
+
+namespace editortest
+{
+TEST_F (EditorPresentationTest, EachCharacterLightsTheEditorInItsColour)
+{
+    auto& e = openEditor();
+    const struct
+    {
+        int mode;
+        juce::uint32 light;
+    } cases[] = { { 0, 0xffff4a2b }, { 1, 0xfff2c14e }, { 2, 0xffff9d45 }, { 3, 0xff6bd9ff } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode);
+        setMode (c.mode);
+        EXPECT_EQ (e.getCompLookAndFeel().lightColour, juce::Colour (c.light));
+        EXPECT_EQ (e.getDisplay().getModeColour(), juce::Colour (c.light));
+        EXPECT_EQ (e.getDisplay().getLightColour(), juce::Colour (c.light));
+
+        // The display's glow at its centre leans toward the light's hue.
+        const auto image = e.getDisplay().createComponentSnapshot (e.getDisplay().getLocalBounds(), true, 1.0f);
+        const auto glow = image.getPixelAt (image.getWidth() / 2, image.getHeight() * 2 / 5);
+        const auto light = juce::Colour (c.light);
+        EXPECT_EQ (glow.getRed() > glow.getBlue(), light.getRed() > light.getBlue());
+        EXPECT_GT (glow.getBrightness(), juce::Colour (0xff0b0d11).getBrightness());
+    }
+
+    // The value-text highlight of a pressed knob is the light lifted toward white.
+    setMode (3);
+    EXPECT_EQ (e.getCompLookAndFeel().lightColourHi, juce::Colour (0xff91e2ff));
+}
+} // namespace editortest
