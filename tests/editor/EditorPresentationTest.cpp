@@ -293,3 +293,31 @@ TEST_F (EditorPresentationTest, EachCharacterLightsTheEditorInItsColour)
     EXPECT_EQ (e.getCompLookAndFeel().lightColourHi, juce::Colour (0xff91e2ff));
 }
 } // namespace editortest
+
+namespace editortest
+{
+TEST_F (EditorPresentationTest, QuestionMarkOpensTheShortcutSheetWhichTakesTheKeysUntilClosed)
+{
+    auto& e = openEditor();
+    ASSERT_EQ (e.getShortcutSheet(), nullptr);
+
+    EXPECT_TRUE (e.keyPressed (juce::KeyPress ('/', juce::ModifierKeys::shiftModifier, '?')));
+    ASSERT_NE (e.getShortcutSheet(), nullptr);
+    EXPECT_TRUE (e.getShortcutSheet()->isVisible());
+
+    // While it is open, b does nothing; Escape closes it.
+    EXPECT_FALSE (e.keyPressed (juce::KeyPress ('b')));
+    EXPECT_LT (valueOf ("bypass"), 0.5f);
+    EXPECT_TRUE (e.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (e.getShortcutSheet()->isVisible());
+
+    // The sheet lists the editor's rows under their two sections.
+    const auto& rows = e.getShortcuts().rows;
+    ASSERT_EQ (rows.size(), 17u);
+    EXPECT_EQ (rows.front().section, "CONTROLS");
+    EXPECT_EQ (rows[1].keys, "SHIFT + drag");
+    EXPECT_EQ (rows[7].keys, "1");
+    EXPECT_EQ (rows[7].section, "MORVANE COMPRESSOR");
+    EXPECT_EQ (rows[11].keys, "B");
+}
+} // namespace editortest
