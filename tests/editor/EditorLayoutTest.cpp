@@ -161,7 +161,16 @@ TEST_P (EditorSizesTest, EveryCharacterLaysOutByTheRules)
                 previousRight = c.getRight();
             }
 
-        EXPECT_EQ (e.getKnobBar().dividers.size(), groups.size() - 1);
+        // One divider between each two groups, between their neighbouring controls.
+        const auto& dividers = e.getKnobBar().dividers;
+        ASSERT_EQ (dividers.size(), groups.size() - 1);
+
+        for (size_t g = 1; g < groups.size(); ++g)
+        {
+            const auto x = dividers[g - 1] + (float) e.getKnobBar().getX();
+            EXPECT_GT (x, rowControl (groups[g - 1].back()).getBounds().toFloat().getCentreX());
+            EXPECT_LT (x, rowControl (groups[g].front()).getBounds().toFloat().getCentreX());
+        }
 
         if (mode == 1)
         {
