@@ -35,7 +35,8 @@ void paintAll (juce::Component& editor, juce::Image& image, float scale)
 std::unique_ptr<juce::AudioProcessorEditor> openEditor()
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (sharedProcessor().createEditor());
-    editor->setSize (CompressorAudioProcessorEditor::defaultWidth, CompressorAudioProcessorEditor::defaultHeight);
+    editor->setSize (CompressorAudioProcessorEditor::defaultWidth,
+                     CompressorAudioProcessorEditor::defaultHeight);
     return editor;
 }
 

@@ -112,7 +112,8 @@ void GrDisplay::rebuildBackground (float pixelScale)
     // Opaque (the glass is its first layer), so it is kept without alpha and
     // drawn as a plain copy.
     juce::Image image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (width * pixelScale)),
-                       juce::jmax (1, juce::roundToInt (height * pixelScale)), true, juce::SoftwareImageType());
+                       juce::jmax (1, juce::roundToInt (height * pixelScale)), true,
+                       juce::SoftwareImageType());
     {
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (pixelScale));
@@ -139,7 +140,8 @@ void GrDisplay::paintBackgroundLayers (juce::Graphics& g, float W, float H) cons
     const auto b = isOpto ? 0.0902f : 0.11f;
     const auto d = isOpto ? 0.0697f : 0.085f;
     const auto whiten = [] (juce::uint8 ch) { return (juce::uint8) (255.0 - (255.0 - ch) * 5.0 / 7.0); };
-    const auto w = juce::Colour (whiten (c.getRed()), whiten (c.getGreen()), whiten (c.getBlue()), c.getAlpha());
+    const auto w =
+        juce::Colour (whiten (c.getRed()), whiten (c.getGreen()), whiten (c.getBlue()), c.getAlpha());
     const auto k = c.withMultipliedBrightness (1.55f).interpolatedWith (w, 0.4f);
     const auto t = norra6::glass::luminousTail (c, k);
     const auto maxSide = juce::jmax (W, H);
@@ -150,7 +152,8 @@ void GrDisplay::paintBackgroundLayers (juce::Graphics& g, float W, float H) cons
     g.fillAll (at (c, 0.03f));
 
     const auto radial = [&] (juce::Point<float> centre, float radius,
-                             std::initializer_list<std::pair<double, juce::Colour>> stops, juce::Rectangle<float> fill)
+                             std::initializer_list<std::pair<double, juce::Colour>> stops,
+                             juce::Rectangle<float> fill)
     {
         juce::ColourGradient gradient (stops.begin()->second, centre, std::prev (stops.end())->second,
                                        centre.translated (radius, 0.0f), true);
@@ -186,7 +189,8 @@ void GrDisplay::paintBackgroundLayers (juce::Graphics& g, float W, float H) cons
     {
         auto h = colour.getHue() + delta;
         h -= std::floor (h);
-        return juce::Colour::fromHSV (h, colour.getSaturation(), colour.getBrightness(), colour.getFloatAlpha());
+        return juce::Colour::fromHSV (h, colour.getSaturation(), colour.getBrightness(),
+                                      colour.getFloatAlpha());
     };
     const auto k2 = shifted (k);
     const auto t2 = norra6::glass::luminousTail (shifted (c), k2);
@@ -248,7 +252,8 @@ void GrDisplay::paintBackgroundLayers (juce::Graphics& g, float W, float H) cons
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x4c));
         g.fillRoundedRectangle (well, 5.0f);
         g.setColour (comp::theme::line.withAlpha ((juce::uint8) 0x8c));
-        g.drawRoundedRectangle (well.getX() + 0.5f, well.getY() + 0.5f, juce::jmax (0.0f, well.getWidth() - 1.0f),
+        g.drawRoundedRectangle (well.getX() + 0.5f, well.getY() + 0.5f,
+                                juce::jmax (0.0f, well.getWidth() - 1.0f),
                                 juce::jmax (0.0f, well.getHeight() - 1.0f), 5.0f, 1.0f);
     }
 
@@ -257,8 +262,8 @@ void GrDisplay::paintBackgroundLayers (juce::Graphics& g, float W, float H) cons
     tagFont.setExtraKerningFactor (0.16f);
     g.setFont (tagFont);
     g.setColour (comp::theme::textFaint);
-    g.drawText ("GR", juce::Rectangle<float> (xL, 14.0f * s, 26.0f * s, 12.0f * s), juce::Justification::centredLeft,
-                false);
+    g.drawText ("GR", juce::Rectangle<float> (xL, 14.0f * s, 26.0f * s, 12.0f * s),
+                juce::Justification::centredLeft, false);
     g.drawText ("IN", juce::Rectangle<float> (xL, H / 2.0f - 16.0f * s, 26.0f * s, 12.0f * s),
                 juce::Justification::centredLeft, false);
 

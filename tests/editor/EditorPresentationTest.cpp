@@ -281,7 +281,8 @@ TEST_F (EditorPresentationTest, EachCharacterLightsTheEditorInItsColour)
         EXPECT_EQ (e.getDisplay().getLightColour(), juce::Colour (c.light));
 
         // The display's glow at its centre leans toward the light's hue.
-        const auto image = e.getDisplay().createComponentSnapshot (e.getDisplay().getLocalBounds(), true, 1.0f);
+        const auto image =
+            e.getDisplay().createComponentSnapshot (e.getDisplay().getLocalBounds(), true, 1.0f);
         const auto glow = image.getPixelAt (image.getWidth() / 2, image.getHeight() * 2 / 5);
         const auto light = juce::Colour (c.light);
         EXPECT_EQ (glow.getRed() > glow.getBlue(), light.getRed() > light.getBlue());
