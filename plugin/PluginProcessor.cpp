@@ -2,7 +2,6 @@
 
 #include "plugin/FactoryPresets.h"
 #include "plugin/ParameterLayout.h"
-#include "plugin/PluginEditor.h"
 
 namespace
 {
@@ -50,11 +49,6 @@ CompressorAudioProcessor::~CompressorAudioProcessor() = default;
 const juce::String CompressorAudioProcessor::getName() const
 {
     return "Morvane Compressor";
-}
-
-juce::AudioProcessorEditor* CompressorAudioProcessor::createEditor()
-{
-    return new CompressorAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessorParameter* CompressorAudioProcessor::getBypassParameter() const

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace halvex::presets
 {
@@ -57,6 +59,12 @@ public:
 
     /** The adapter through which the user-preset code reaches this processor. */
     halvex::presets::Adapter makeUserPresetAdapter();
+
+    /** The folders user presets live in; empty (the default) means the per-user
+        presets folders. Set before an editor opens (tests point it at a folder
+        of their own).
+    */
+    std::vector<std::string> userPresetFolders;
 
     bool isLegacyTubeMakeup() const noexcept { return legacyTubeMakeup.load (std::memory_order_relaxed); }
 

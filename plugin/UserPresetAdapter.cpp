@@ -9,5 +9,6 @@ halvex::presets::Adapter CompressorAudioProcessor::makeUserPresetAdapter()
     halvex::presets::Adapter adapter (*this, "Qb2x", "Morvane Compressor");
     adapter.excludedIds = { comp::ids::bypass };
     adapter.shownPreset = &shownPreset;
+    adapter.folders = userPresetFolders;
     return adapter;
 }

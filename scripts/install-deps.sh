@@ -8,7 +8,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libasound2-dev libcurl4-openssl-dev libflac-dev libvorbis-dev ladspa-sdk lv2-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth clang libclang-rt-14-dev lilv-utils liblilv-dev sordi
+    xvfb xauth x11-utils clang libclang-rt-14-dev lilv-utils liblilv-dev sordi
     python3 locales
     openssl curl
 )

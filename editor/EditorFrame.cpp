@@ -1,0 +1,268 @@
+#include "editor/ModePresentation.h"
+#include "editor/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
+
+void CompressorAudioProcessorEditor::onVBlank()
+{
+    if (!isShowing())
+        return;
+
+    const auto t = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    frameWatchdog.noteExternalFrame();
+
+    // At most 80 frames a second.
+    if (lastFrameTime >= 0.0 && t - lastFrameTime < minFrameInterval)
+        return;
+
+    const auto dt = lastFrameTime < 0.0 ? 16.666666 : juce::jlimit (0.0, 100.0, (t - lastFrameTime) * 1000.0);
+    previousFrameTime = lastFrameTime;
+    lastFrameTime = t;
+    stepFrame ((float) dt);
+}
+
+void CompressorAudioProcessorEditor::stepFrame (float)
+{
+    if (!isShowing())
+        return;
+
+    // Release follows AUTO REL in CLEAN.
+    applyReleaseEnablement();
+
+    // Meters.
+    const auto& meters = processor.engine.meters;
+    inputMeter.setLevels (meters.inputPeakDb.load (std::memory_order_relaxed),
+                          meters.inputRmsDb.load (std::memory_order_relaxed));
+    outputMeter.setLevels (meters.outputPeakDb.load (std::memory_order_relaxed),
+                           meters.outputRmsDb.load (std::memory_order_relaxed));
+
+    // Display: the bypassed state and whether the character has a threshold.
+    display.setBypassed (parameterOn ("bypass"));
+    const auto mode = currentMode();
+    display.lineEnabled = mode == compui::tube || mode == compui::clean;
+
+    updateChip.refresh();
+
+    // Character.
+    if (mode != laidOutMode)
+    {
+        refreshModeLayout();
+    }
+    else if (currentFetAll() != fetAllShown)
+    {
+        applyModeTooltips();
+        applyTimeFormatters();
+    }
+
+    // Presets: a state restore or a program change made by the host.
+    auto& record = processor.shownPreset;
+
+    if (record.restoreCount.load() != seenRestoreCount)
+    {
+        lastProgram = processor.getCurrentProgram();
+        showRecordedPreset();
+    }
+
+    const auto program = processor.getCurrentProgram();
+    const auto programCount = record.programCount.load();
+
+    if (program != lastProgram || programCount != seenProgramCount)
+    {
+        lastProgram = program;
+        seenProgramCount = programCount;
+        presetMenu.clearShown();
+        presetBox.setSelectedId (program + 1, juce::dontSendNotification);
+    }
+}
+
+void CompressorAudioProcessorEditor::showRecordedPreset()
+{
+    auto& record = processor.shownPreset;
+    seenRestoreCount = record.restoreCount.load();
+    seenProgramCount = record.programCount.load();
+
+    const auto shown = record.read();
+    presetMenu.adoptShown();
+    const auto c = processor.getCurrentProgram();
+
+    if (shown.userPresetName.isNotEmpty())
+    {
+        presetBox.recordShownId = 0;
+        presetBox.setText (shown.userPresetName, juce::dontSendNotification);
+        return;
+    }
+
+    const auto f = shown.factoryIndex;
+
+    if (f < 0 || f >= processor.getNumPrograms())
+    {
+        presetBox.setSelectedId (c == 0 ? 0 : c + 1, juce::dontSendNotification);
+        return;
+    }
+
+    const auto name = processor.getProgramName (f);
+    presetBox.recordShownId = 0;
+
+    if (presetBox.getItemText (presetBox.indexOfItemId (f + 1)) == name)
+    {
+        presetBox.setSelectedId (f + 1, juce::dontSendNotification);
+
+        if (c == 0 || f != c)
+            presetBox.recordShownId = f + 1;
+    }
+    else
+    {
+        presetBox.setText (name, juce::dontSendNotification);
+    }
+}
+
+//==============================================================================
+void CompressorAudioProcessorEditor::startLight (juce::Colour target)
+{
+    // The light goes straight to the character's colour; the cross-fade between
+    // characters belongs to the editor's animation.
+    lightMix.target = target;
+    lightMix.fromHue = lightMix.toHue = target.getHue();
+    lightMix.fromSaturation = lightMix.toSaturation = target.getSaturation();
+    lightMix.fromBrightness = lightMix.toBrightness = target.getBrightness();
+    lightMix.fromAlpha = lightMix.toAlpha = target.getFloatAlpha();
+    lightMix.hueDelta = 0.0f;
+    lightMix.duration = 0.0f;
+    lightMix.elapsed = 0.0f;
+
+    display.setModeColour (target);
+    applyLight (lightMix.current());
+}
+
+void CompressorAudioProcessorEditor::applyLight (juce::Colour light)
+{
+    // 1. The light pair: the high colour is the light moved about 26 % toward white.
+    const auto lift = [] (juce::uint8 c) { return (juce::uint8) (255.0 - (255.0 - c) * 20.0 / 27.0); };
+    const auto hi = juce::Colour (lift (light.getRed()), lift (light.getGreen()), lift (light.getBlue()),
+                                  light.getAlpha());
+    lookAndFeel.lightColour = light;
+    lookAndFeel.lightColourHi = hi;
+
+    // 2. Menus and text editors take the light as their highlight.
+    lookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId,
+                           light.withAlpha ((juce::uint8) 0xe6));
+    lookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, norra6::glass::textOnLight);
+    lookAndFeel.setColour (juce::TextEditor::highlightColourId, light.withAlpha ((juce::uint8) 0x59));
+    lookAndFeel.setColour (juce::CaretComponent::caretColourId, light);
+
+    // 3. to 6. Display, word rows, knobs, threshold box and lit buttons.
+    display.setLightColours (light, hi);
+    modeSelector.setLightColour (light);
+    ratioSelector.setLightColour (light);
+
+    for (auto& knob : knobs)
+    {
+        knob->setLight (light);
+        knob->repaint();
+    }
+
+    for (auto& knob : utilityKnobs)
+    {
+        knob->setLight (light);
+        knob->repaint();
+    }
+
+    if (thresholdBox != nullptr)
+    {
+        thresholdBox->setColours (juce::Colour (0xff15181d), juce::Colour (0xffede6d6), light);
+        thresholdBox->setDrawField (false);
+    }
+
+    for (auto* button : { &bypassButton, &extScButton, &listenButton, &autoGainButton, &autoRelButton })
+        button->repaint();
+}
+
+//==============================================================================
+bool CompressorAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    // Typing into a value box is never taken over by a shortcut.
+    if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr)
+        return false;
+
+    if (shortcutSheet != nullptr && shortcutSheet->isVisible())
+    {
+        if (key == juce::KeyPress (juce::KeyPress::escapeKey))
+        {
+            shortcutSheet->close();
+            return true;
+        }
+
+        return false;
+    }
+
+    if (key.getTextCharacter() == '?')
+    {
+        showShortcutSheet();
+        return true;
+    }
+
+    return shortcuts.perform (key);
+}
+
+void CompressorAudioProcessorEditor::toggleBypass()
+{
+    auto* bypass = processor.apvts.getParameter ("bypass");
+
+    if (bypass == nullptr)
+        return;
+
+    bypass->beginChangeGesture();
+    bypass->setValueNotifyingHost (bypass->getValue() > 0.5f ? 0.0f : 1.0f);
+    bypass->endChangeGesture();
+}
+
+void CompressorAudioProcessorEditor::buildShortcuts()
+{
+    const auto proTools = juce::PluginHostType().isProTools();
+    const auto none = juce::Array<juce::KeyPress>();
+
+    shortcuts.section = "CONTROLS";
+    shortcuts.add (none, "Drag", "Adjust", {});
+    shortcuts.add (none, proTools ? "CMD + drag" : "SHIFT + drag", "Fine adjust, 10x finer", {});
+    shortcuts.add (none, "Wheel", "Step on the parameter grid", {});
+    shortcuts.add (none, "SHIFT + wheel", "Fine steps", {});
+    shortcuts.add (none, "Double-click", "Reset to default; value box: type an exact value", {});
+    shortcuts.add (none, proTools ? "ALT + click" : "CMD + click", "Reset to default", {});
+    shortcuts.add (none, "ARROWS", "Nudge one grid step; SHIFT = fine", {});
+
+    shortcuts.section = "MORVANE COMPRESSOR";
+    const char* characters[] = { "FET character", "OPTO character", "TUBE character", "CLEAN character" };
+
+    for (int i = 0; i < 4; ++i)
+        shortcuts.add (juce::KeyPress ('1' + i), characters[i], [this, i] { setModeGestured (i); });
+
+    shortcuts.add (juce::KeyPress ('b'), "Toggle bypass", [this] { toggleBypass(); });
+    shortcuts.add (none, "Drag threshold line",
+                   "Set threshold on the display (TUBE / CLEAN, while the line is on scale)", {});
+    shortcuts.add (none, "SHIFT + drag the line", "Fine threshold, 0.25x; detents off", {});
+    shortcuts.add (none, "Wheel over the line", "Threshold in 1.0 dB steps; SHIFT = 0.1 dB", {});
+    shortcuts.add (none, "Wheel over MODE or RATIO", "Step the selector", {});
+    shortcuts.add (none, "?", "Open this shortcut sheet", {});
+}
+
+void CompressorAudioProcessorEditor::showShortcutSheet()
+{
+    norra6::ui::ShortcutSheet::show (*this, shortcutSheet, shortcuts);
+}
+
+void CompressorAudioProcessorEditor::showOptionsMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&lookAndFeel);
+    tooltipHost.addOptionsSection (menu, true);
+
+    juce::Component::SafePointer<CompressorAudioProcessorEditor> self (this);
+    tooltipHost.addShortcutsItem (menu,
+                                  [self]
+                                  {
+                                      if (self != nullptr)
+                                          self->showShortcutSheet();
+                                  });
+
+    menu.showMenuAsync (
+        juce::PopupMenu::Options().withTargetComponent (&optionsButton).withMinimumWidth (160));
+}

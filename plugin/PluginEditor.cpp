@@ -1,9 +1,0 @@
-#include "plugin/PluginEditor.h"
-
-#include "plugin/PluginProcessor.h"
-
-CompressorAudioProcessorEditor::CompressorAudioProcessorEditor (CompressorAudioProcessor& owner)
-    : juce::GenericAudioProcessorEditor (owner)
-{
-    setSize (1000, 640);
-}

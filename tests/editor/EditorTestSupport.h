@@ -1,0 +1,143 @@
+#pragma once
+
+#include "editor/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
+#include "support/BareXServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace juce
+{
+// The framework's own step of its message loop (defined in juce_events); the
+// public loop runner is compiled out of this build, as in a plug-in.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace editortest
+{
+namespace fs = std::filesystem;
+
+template <typename Condition>
+bool pumpUntil (Condition done, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (!done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+    }
+
+    return true;
+}
+
+inline void pumpFor (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
+}
+
+/** What the host sees of parameter gestures: begins and ends per parameter. */
+struct GestureLog : juce::AudioProcessorListener
+{
+    std::vector<std::pair<int, bool>> events; // parameter index, true for a begin
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ({ index, true });
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ({ index, false });
+    }
+
+    int count (int index, bool begin) const
+    {
+        int n = 0;
+        for (const auto& e : events)
+            n += (e.first == index && e.second == begin) ? 1 : 0;
+        return n;
+    }
+};
+
+/** The real processor with its preset folder in a fresh temporary folder, and
+    the editor it creates, on screen (so that frames run) at the default size.
+*/
+class EditorFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::ignoreXErrorsAsHostsDo();
+        static int counter = 0;
+        root = fs::temp_directory_path() /
+               ("morvane-editor-" + std::to_string (::getpid()) + "-" + std::to_string (++counter));
+        fs::remove_all (root);
+        fs::create_directories (root);
+        folder = root / "Presets";
+        processor.userPresetFolders = { folder.string() };
+        processor.prepareToPlay (48000.0, 512);
+        processor.addListener (&gestures);
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        processor.removeListener (&gestures);
+        std::error_code ignored;
+        fs::remove_all (root, ignored);
+    }
+
+    CompressorAudioProcessorEditor& openEditor (int width = 1000, int height = 640)
+    {
+        editor.reset (static_cast<CompressorAudioProcessorEditor*> (processor.createEditor()));
+        editor->setSize (width, height);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        return *editor;
+    }
+
+    void closeEditor()
+    {
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+
+        editor.reset();
+    }
+
+    juce::RangedAudioParameter& param (const char* id) { return *processor.apvts.getParameter (id); }
+
+    int indexOf (const char* id) { return param (id).getParameterIndex(); }
+
+    void setParam (const char* id, float plainValue)
+    {
+        auto& p = param (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (plainValue));
+    }
+
+    float valueOf (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
+
+    /** Sets the character and lets the editor's next frame re-present itself. */
+    void setMode (int mode)
+    {
+        setParam ("mode", (float) mode);
+        editor->stepFrame (16.7f);
+    }
+
+    fs::path root, folder;
+    CompressorAudioProcessor processor;
+    GestureLog gestures;
+    std::unique_ptr<CompressorAudioProcessorEditor> editor;
+};
+} // namespace editortest
