@@ -14,6 +14,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
+
 namespace
 {
 CompressorAudioProcessor& sharedProcessor()
@@ -100,6 +102,8 @@ BENCHMARK (BM_RepaintLargest)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
+    // The editors opened here never ask the update service.
+    ::setenv ("HALVEX_NO_UPDATE_CHECK", "1", 1);
     juce::ScopedJuceInitialiser_GUI gui;
     benchmark::Initialize (&argc, argv);
 

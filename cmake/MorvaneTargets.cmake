@@ -65,7 +65,9 @@ endfunction()
 # shared X server can take away.
 function(morvane_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "" "")
-    set(properties TIMEOUT 900)
+    # No suite asks the maker's update service by accident when it opens an
+    # editor; the update suites clear the variable and use their own server.
+    set(properties TIMEOUT 900 ENVIRONMENT HALVEX_NO_UPDATE_CHECK=1)
     if(arg_RUN_SERIAL)
         list(APPEND properties RUN_SERIAL TRUE)
     endif()

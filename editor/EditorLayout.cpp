@@ -153,6 +153,9 @@ void CompressorAudioProcessorEditor::resized()
     display.setBounds (0, hh, W, mh);
     updateChip.setBounds (W - meterWidth - m10 - m10 - rnd (118 * s), rnd (46 * s) + m10, rnd (118 * s), m24);
 
+    if (updateNotice != nullptr)
+        updateNotice->layOut (getLocalBounds(), updateChip.getBounds(), (float) s);
+
     // 10. The knob bar, a little larger than the strip so its glow can fade out.
     knobBar.scale = (float) s;
     {

@@ -187,6 +187,14 @@ CompressorAudioProcessorEditor::CompressorAudioProcessorEditor (CompressorAudioP
 
     refreshModeLayout();
 
+    // The update check: the notice drives it and the chip above the display
+    // announces what it found. The notice's accent is the opening character's.
+    updateNotice = std::make_unique<compui::UpdateNotice> (lightColourFor (currentMode()));
+    addChildComponent (updateChip);
+    addChildComponent (*updateNotice);
+    updateChip.onClick = [this] { updateNotice->open(); };
+    updateChip.setChecker (&updateNotice->getChecker());
+
     // 8. Keyboard and accessibility.
     setWantsKeyboardFocus (true);
     setTitle ("Morvane Compressor");

@@ -4,6 +4,7 @@
 #include "editor/GrDisplay.h"
 #include "editor/PrecisionKnob.h"
 #include "editor/UpdateChip.h"
+#include "editor/UpdateNotice.h"
 #include "norra6/glass/FlatMeter.h"
 #include "norra6/glass/LightMix.h"
 #include "norra6/ui/FrameWatchdog.h"
@@ -90,6 +91,7 @@ public:
     morskin::WordRow& getModeSelector() noexcept { return modeSelector; }
     morskin::WordRow& getRatioSelector() noexcept { return ratioSelector; }
     compui::UpdateChip& getUpdateChip() noexcept { return updateChip; }
+    compui::UpdateNotice& getUpdateNotice() noexcept { return *updateNotice; }
     norra6::ui::GestureCoalescer& getThresholdCoalescer() noexcept { return thresholdCoalescer; }
     const norra6::ui::ShortcutSet& getShortcuts() const noexcept { return shortcuts; }
     norra6::ui::ShortcutSheet* getShortcutSheet() noexcept { return shortcutSheet.get(); }
@@ -170,6 +172,7 @@ private:
     std::unique_ptr<norra6::ui::ShortcutSheet> shortcutSheet;
     norra6::ui::GestureCoalescer thresholdCoalescer;
     compui::UpdateChip updateChip;
+    std::unique_ptr<compui::UpdateNotice> updateNotice;
     norra6::ui::FrameWatchdog frameWatchdog;
     std::unique_ptr<juce::VBlankAttachment> vBlankAttachment;
 
