@@ -155,7 +155,7 @@ void UpdateNotice::resized()
     const auto area = getLocalBounds();
 
     // The card hangs below the chip, its right edge under the chip's.
-    card = juce::Rectangle<int> (r (340.0f), r (132.0f));
+    card = juce::Rectangle<int> (r (340.0f), r (118.0f));
 
     if (anchorBounds.isEmpty())
         card = card.withCentre (area.getCentre());
@@ -192,10 +192,15 @@ void UpdateNotice::paint (juce::Graphics& g)
     g.setColour (comp::theme::line);
     g.drawRoundedRectangle (cardArea.reduced (0.5f), 6.0f * s, 1.0f);
 
-    // A thin bar of the accent along the card's top edge.
-    g.setColour (accent);
-    g.fillRect (cardArea.withTrimmedLeft (6.0f * s).withTrimmedRight (6.0f * s).withHeight (
-        juce::jmax (1.0f, 2.0f * s)));
+    // A thin band of the accent along the card's top, following its corners.
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        juce::Path outline;
+        outline.addRoundedRectangle (cardArea, 6.0f * s);
+        g.reduceClipRegion (outline);
+        g.setColour (accent);
+        g.fillRect (cardArea.withHeight (juce::jmax (1.0f, 2.0f * s)));
+    }
 
     if (!shown)
         return;

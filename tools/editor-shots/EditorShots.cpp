@@ -1,13 +1,19 @@
 // Renders the editor into docs/screenshots (or the folder given as the first
 // argument): editor-<character>.png for each character at the default size,
-// and editor-<character>-largest.png for one character at the largest size.
-// The editor is put on screen so that it runs as in a host, then snapshotted.
+// editor-<character>-largest.png for one character at the largest size, and
+// editor-update-chip.png and editor-update-notice.png with a newer version
+// announced. The editor is put on screen so that it runs as in a host, then
+// snapshotted. The update check never asks the network here: the announcement
+// comes from a settings file in a temporary folder, as a previous check would
+// have left it.
 
 #include "editor/PluginEditor.h"
+#include "norra6/ui/Settings.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <dlfcn.h>
 #include <iostream>
 
@@ -65,7 +71,15 @@ void feed (CompressorAudioProcessor& processor, CompressorAudioProcessorEditor& 
     }
 }
 
-bool render (const juce::String& character, int mode, int width, int height, const juce::File& file)
+enum class Update
+{
+    none,
+    chip,
+    notice
+};
+
+bool render (const juce::String& character, int mode, int width, int height, const juce::File& file,
+             Update update = Update::none)
 {
     CompressorAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
@@ -80,6 +94,10 @@ bool render (const juce::String& character, int mode, int width, int height, con
     editor->setVisible (true);
     pump (200);
     feed (processor, *editor);
+
+    if (update == Update::notice)
+        editor->getUpdateNotice().open();
+
     pump (100);
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
@@ -111,6 +129,13 @@ int main (int argc, char** argv)
                  : juce::File::getCurrentWorkingDirectory().getChildFile ("docs/screenshots");
     folder.createDirectory();
 
+    // A settings file of our own: the user's is never read or written, and
+    // the first editors see no announcement.
+    const auto settingsHome = juce::File::createTempFile ("editor-shots");
+    settingsHome.createDirectory();
+    ::setenv ("XDG_CONFIG_HOME", settingsHome.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("HALVEX_NO_UPDATE_CHECK", "1", 1);
+
     const char* characters[] = { "fet", "opto", "tube", "clean" };
     auto ok = true;
 
@@ -125,5 +150,23 @@ int main (int argc, char** argv)
                  folder.getChildFile ("editor-clean-largest.png")) &&
          ok;
 
+    // A check made an hour ago found 1.3.0.
+    {
+        const norra6::ui::Settings settings;
+        settings.setAndSave ("updates.Qb2x.latest", "1.3.0");
+        settings.setAndSave ("updates.Qb2x.page", "https://halvex.audio/releases/morvane-compressor/1.3.0");
+        settings.setAndSave ("updates.Qb2x.checkedAt", juce::Time::currentTimeMillis() - 3600000);
+    }
+
+    ok = render ("update chip", 0, CompressorAudioProcessorEditor::defaultWidth,
+                 CompressorAudioProcessorEditor::defaultHeight,
+                 folder.getChildFile ("editor-update-chip.png"), Update::chip) &&
+         ok;
+    ok = render ("update notice", 0, CompressorAudioProcessorEditor::defaultWidth,
+                 CompressorAudioProcessorEditor::defaultHeight,
+                 folder.getChildFile ("editor-update-notice.png"), Update::notice) &&
+         ok;
+
+    settingsHome.deleteRecursively();
     return ok ? 0 : 1;
 }
