@@ -115,6 +115,14 @@ bool UpdateChip::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
+std::unique_ptr<juce::AccessibilityHandler> UpdateChip::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, juce::AccessibilityRole::button,
+        juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
+                                                [this] { runClickAction(); }));
+}
+
 void UpdateChip::runClickAction()
 {
     if (text.isNotEmpty() && onClick)
