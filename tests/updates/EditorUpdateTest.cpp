@@ -187,6 +187,24 @@ TEST (EditorUpdate, OptingOutSendsNoRequest)
     }
 }
 
+// Only a window on screen asks: a host that keeps an editor hidden keeps it
+// from checking until it shows the window again.
+TEST (EditorUpdate, AHiddenEditorDoesNotAsk)
+{
+    freshConfigHome();
+    LoopbackHttpServer server (http::answer (200, announce130));
+    auto held = holdCheckerFor (server.url ("/api/updates"));
+    OnScreenEditor window;
+    window.editor->setVisible (false);
+
+    pump (1200);
+    EXPECT_EQ (server.requestCount(), 0);
+
+    window.editor->setVisible (true);
+    EXPECT_TRUE (chipShows (window, "UPDATE 1.3.0"));
+    EXPECT_EQ (server.requestCount(), 1);
+}
+
 // Closing the last editor while the service is silent does not hold up the
 // host: the request is cancelled at once, not at its twelve-second deadline.
 TEST (EditorUpdate, ClosingTheEditorDuringARequestReturnsPromptly)
