@@ -360,17 +360,21 @@ void GrDisplay::mouseDrag (const juce::MouseEvent& e)
     // Between 0 dB and the lowest on-scale point; the pointer's travel beyond
     // either limit is dropped, so turning back responds at once.
     const auto valueAt = [H] (float y) { return (H - y) / (H / 2.0f) * 60.0f - 60.0f; };
-    const auto lowest = juce::jmax (-60.0f, valueAt (onScaleLimit()));
+    // The "threshold" parameter keeps tenths of a decibel; the lowest point is
+    // rounded up to a tenth so that the value it stores still lies on scale.
+    const auto lowest = juce::jmax (-60.0f, std::ceil (valueAt (onScaleLimit()) * 10.0f - 1.0e-3f) / 10.0f);
     auto value = juce::jlimit (juce::jmin (lowest, 0.0f), 0.0f, valueAt (virtualY + grabOffset));
     virtualY = thresholdY (value) - grabOffset;
 
-    // Whole-decibel detents, switched off by the fine modifier.
+    // Whole-decibel detents, switched off by the fine modifier. A detent just
+    // below the lowest on-scale point is not taken: it would push the line off
+    // the scale and end the drag under the pointer.
     if (!fine && feel.detentStep > 0.0)
     {
         const auto step = (float) feel.detentStep;
         const auto detent = std::round (value / step) * step;
 
-        if (std::abs (value - detent) <= (float) feel.detentWindow)
+        if (std::abs (value - detent) <= (float) feel.detentWindow && detent >= lowest && detent <= 0.0f)
             value = detent;
     }
 

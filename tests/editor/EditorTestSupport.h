@@ -50,8 +50,12 @@ inline void pumpFor (int milliseconds)
 struct GestureLog : juce::AudioProcessorListener
 {
     std::vector<std::pair<int, bool>> events; // parameter index, true for a begin
+    std::vector<std::pair<int, float>> values; // parameter index, normalised value sent
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        values.push_back ({ index, value });
+    }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
     {
@@ -67,6 +71,14 @@ struct GestureLog : juce::AudioProcessorListener
         int n = 0;
         for (const auto& e : events)
             n += (e.first == index && e.second == begin) ? 1 : 0;
+        return n;
+    }
+
+    int valuesSent (int index) const
+    {
+        int n = 0;
+        for (const auto& v : values)
+            n += v.first == index ? 1 : 0;
         return n;
     }
 };
