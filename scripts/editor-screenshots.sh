@@ -2,7 +2,10 @@
 # Builds morvane-editor-shots and renders the editor with the real processor
 # into docs/screenshots/ (or the folder given as the first argument):
 # editor-fet.png, editor-opto.png, editor-tube.png and editor-clean.png at the
-# opening size, and editor-clean-largest.png at the largest size.
+# opening size with a signal running (live gain reduction and its history),
+# editor-clean-largest.png at the largest size, editor-bypassed.png,
+# editor-shortcuts.png with the shortcut sheet open and editor-threshold-drag.png
+# during a drag of the threshold line.
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/release-build.sh"
