@@ -93,6 +93,7 @@ public:
     norra6::ui::GestureCoalescer& getThresholdCoalescer() noexcept { return thresholdCoalescer; }
     const norra6::ui::ShortcutSet& getShortcuts() const noexcept { return shortcuts; }
     norra6::ui::ShortcutSheet* getShortcutSheet() noexcept { return shortcutSheet.get(); }
+    const norra6::ui::FrameWatchdog& getFrameWatchdog() const noexcept { return frameWatchdog; }
 
     /** The knob of a parameter ("input" … "output", "scHpf", "link"), or nullptr. */
     compui::PrecisionKnob* getKnob (const juce::String& parameterId) noexcept;
