@@ -359,3 +359,27 @@ TEST_F (EditorLiveTest, ADigitTypedIntoAValueBoxDoesNotChangeTheCharacter)
     EXPECT_EQ (gestures.count (indexOf ("mode"), true), 0);
 }
 } // namespace editortest
+
+namespace editortest
+{
+TEST_F (EditorLiveTest, AtRestTheDisplayAsksForNoRepaint)
+{
+    auto& e = openEditor();
+    juce::AudioBuffer<float> silence (2, 512);
+    juce::MidiBuffer midi;
+    silence.clear();
+
+    for (int i = 0; i < 600; ++i)
+    {
+        processor.processBlock (silence, midi);
+        e.stepFrame (16.7f);
+    }
+
+    auto& d = e.getDisplay();
+    testsupport::render (d);
+    processor.processBlock (silence, midi);
+    e.stepFrame (16.7f);
+    EXPECT_FALSE (d.needsRepaint()) << d.getRawReduction() << " " << d.getReadoutReduction() << " "
+                                    << d.getInputHistory (d.getHistoryCount() - 1);
+}
+} // namespace editortest
