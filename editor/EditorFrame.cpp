@@ -123,9 +123,10 @@ void CompressorAudioProcessorEditor::stepDisplay (float dt)
         thresholdBox->setVisible (wanted);
     }
 
-    // Only a picture that moved is painted again.
+    // Only a picture that moved is painted again, and only where it moves:
+    // the knobs over the display's lower part are left alone.
     if (display.needsRepaint())
-        display.repaint();
+        display.repaint (display.getLiveArea());
 }
 
 void CompressorAudioProcessorEditor::applyWake()

@@ -182,6 +182,14 @@ bool GrDisplay::wantsThresholdBox() const noexcept
     return lineEnabled && !bypassed && (getWidth() <= 0 || getHeight() <= 0 || !isLineOnScale());
 }
 
+juce::Rectangle<int> GrDisplay::getLiveArea() const noexcept
+{
+    // Below the strip's top nothing live is drawn: the input history ends
+    // there, and the line is only drawn on scale, above it.
+    const auto bottom = stripTop > 0.0f ? juce::jmin (getHeight(), (int) std::ceil (stripTop) + 1) : getHeight();
+    return { 0, 0, getWidth(), bottom };
+}
+
 bool GrDisplay::grabbable() const noexcept
 {
     return lineEnabled && !bypassed && getWidth() > 0 && getHeight() > 0 && isLineOnScale();
@@ -299,6 +307,7 @@ void GrDisplay::resized()
 
     background = {};
     previousBackground = {};
+    backplate = {};
     backgroundFade = 1.0f;
     dirty = true;
     changed = true;
@@ -546,6 +555,16 @@ void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour
         const auto wide = at (comp::theme::meterHi, 0.1f * glow);
         const auto thin = at (comp::theme::meterHi, 0.45f * glow);
 
+        // The two strokes' outlines are made once and filled in each band.
+        juce::Path wideOutline, thinOutline;
+        const auto outline = [] (juce::Path& out, const juce::Path& curve, float width)
+        {
+            juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::butt)
+                .createStrokedPath (out, curve);
+        };
+        outline (wideOutline, inputCurve, 4.0f);
+        outline (thinOutline, inputCurve, 1.1f);
+
         const auto drawInput = [&] (float top, float bottom, bool fadeOut)
         {
             juce::Graphics::ScopedSaveState save (g);
@@ -560,18 +579,18 @@ void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour
                 g.setGradientFill (band (fadeFrom));
                 g.fillPath (area);
                 g.setGradientFill (band (wide));
-                stroke (inputCurve, 4.0f);
+                g.fillPath (wideOutline);
                 g.setGradientFill (band (thin));
-                stroke (inputCurve, 1.1f);
+                g.fillPath (thinOutline);
             }
             else
             {
                 g.setGradientFill (fill);
                 g.fillPath (area);
                 g.setColour (wide);
-                stroke (inputCurve, 4.0f);
+                g.fillPath (wideOutline);
                 g.setColour (thin);
-                stroke (inputCurve, 1.1f);
+                g.fillPath (thinOutline);
             }
         };
 
@@ -639,22 +658,44 @@ void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour
     }
 }
 
-void GrDisplay::paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2) const
+void GrDisplay::paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2)
 {
     const auto cx = needleX, cy = needleY, R = radius;
     const auto s = uiScale;
     const auto glowNow = glow;
 
-    // a. Backplate.
+    // a. Backplate: a large radial gradient that never changes between
+    // resizes, so it is painted once into an image at the screen's pixel
+    // scale, on whole device pixels, and copied each frame.
     {
         const juce::Point<float> centre (cx, cy - 0.3f * R);
         const auto r = 1.42f * R;
-        juce::ColourGradient plate (comp::theme::glass.withAlpha ((juce::uint8) 0xed), centre,
-                                    comp::theme::glass.withAlpha ((juce::uint8) 0), centre.translated (r, 0.0f),
-                                    true);
-        plate.addColour (0.55, comp::theme::glass.withAlpha ((juce::uint8) 0x4c));
-        g.setGradientFill (plate);
-        g.fillEllipse (juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre));
+        const auto p = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+
+        if (r > 0.0f && (!backplate.isValid() || backplateScale != p))
+        {
+            backplateOrigin = { std::floor ((centre.x - r) * p), std::floor ((centre.y - r) * p) };
+            const auto side = juce::jmax (1, (int) std::ceil (2.0f * r * p) + 2);
+            backplate = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+            backplateScale = p;
+            juce::Graphics bg (backplate);
+            const auto middle = centre * p - backplateOrigin;
+            juce::ColourGradient plate (comp::theme::glass.withAlpha ((juce::uint8) 0xed), middle,
+                                        comp::theme::glass.withAlpha ((juce::uint8) 0),
+                                        middle.translated (r * p, 0.0f), true);
+            plate.addColour (0.55, comp::theme::glass.withAlpha ((juce::uint8) 0x4c));
+            bg.setGradientFill (plate);
+            bg.fillEllipse (juce::Rectangle<float> (2.0f * r * p, 2.0f * r * p).withCentre (middle));
+        }
+
+        if (backplate.isValid())
+        {
+            if (backplateScale == 1.0f)
+                g.drawImageAt (backplate, (int) backplateOrigin.x, (int) backplateOrigin.y);
+            else
+                g.drawImageTransformed (backplate, juce::AffineTransform::translation (backplateOrigin)
+                                                       .scaled (1.0f / backplateScale));
+        }
     }
 
     const auto position = scalePosition (readout);
@@ -772,12 +813,12 @@ void GrDisplay::paintBackgroundLayers (juce::Graphics& g, float W, float H) cons
     g.fillAll (comp::theme::glass);
     g.fillAll (at (c, 0.03f));
 
-    const auto radial = [&] (juce::Point<float> centre, float radius,
+    const auto radial = [&] (juce::Point<float> centre, float reach,
                              std::initializer_list<std::pair<double, juce::Colour>> stops,
                              juce::Rectangle<float> fill)
     {
         juce::ColourGradient gradient (stops.begin()->second, centre, std::prev (stops.end())->second,
-                                       centre.translated (radius, 0.0f), true);
+                                       centre.translated (reach, 0.0f), true);
         for (const auto& [position, colour] : stops)
             gradient.addColour (position, colour);
         g.setGradientFill (gradient);

@@ -98,6 +98,11 @@ public:
     */
     bool needsRepaint() const noexcept { return changed; }
 
+    /** The part of the display that its live layers (histories, threshold
+        line, needle, readout) can touch: everything above the knob strip.
+    */
+    juce::Rectangle<int> getLiveArea() const noexcept;
+
     /** The line's height for a threshold, on the threshold scale (0 dB at
         mid-height, -60 dB at the bottom edge).
     */
@@ -158,7 +163,7 @@ private:
     void rebuildBackground (float pixelScale);
     void paintBackgroundLayers (juce::Graphics& g, float width, float height) const;
     void paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour l2) const;
-    void paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2) const;
+    void paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2);
 
     std::array<float, historySize> inputHistory{}, reductionHistory{};
     int writeIndex = 0, count = 0;
@@ -184,7 +189,9 @@ private:
     float grabOffset = 0.0f, virtualY = 0.0f, lastMouseY = 0.0f;
     norra6::ui::WheelStepper wheelStepper;
 
-    juce::Image background, previousBackground;
+    juce::Image background, previousBackground, backplate;
+    float backplateScale = 1.0f;
+    juce::Point<float> backplateOrigin;
     float backgroundScale = 1.0f;
     bool dirty = true, crossFadePending = false;
     float backgroundFade = 1.0f;

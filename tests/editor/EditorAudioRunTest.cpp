@@ -79,8 +79,8 @@ TEST_F (EditorAudioRunTest, TheEditorFollowsTheMetersWhileAudioRunsOnItsOwnThrea
     const auto fromVBlank = watchdog.getLastExternalFrame() > 0.0;
     std::cout << "frames from " << (fromVBlank ? "the vertical blank" : "") << (fromVBlank && watchdog.getTicks() > 0 ? " and " : "")
               << (watchdog.getTicks() > 0 ? "the watchdog (" + std::to_string (watchdog.getTicks()) + " ticks)" : "") << "\n";
-    // At 30 frames a second or more, three seconds fill a good part of the history.
-    EXPECT_GT (e.getDisplay().getHistoryCount(), 60);
+    // Frames kept coming (slowly under ThreadSanitizer, about 15 a second).
+    EXPECT_GT (e.getDisplay().getHistoryCount(), 20);
     EXPECT_EQ (e.getWakeState(), 0);
     EXPECT_GT (largest, 1.0f);
     EXPECT_EQ (e.getLaidOutMode(), 2);
