@@ -99,6 +99,10 @@ void measure (bool withAudio, double warmupSeconds, double seconds)
         });
 
     runLoop (warmupSeconds);
+
+    // The vertical blanks the editor receives, counted beside it.
+    int blanks = 0;
+    juce::VBlankAttachment counter (editor.get(), [&blanks] { ++blanks; });
     const auto framesBefore = editor->getFrameWatchdog().getTicks();
     const auto cpu = runLoop (seconds);
     const auto watchdogTicks = editor->getFrameWatchdog().getTicks() - framesBefore;
@@ -108,9 +112,10 @@ void measure (bool withAudio, double warmupSeconds, double seconds)
     editor->removeFromDesktop();
     editor.reset();
 
-    std::printf ("%-34s message thread CPU %6.3f s of %.0f s = %5.2f %% of one core%s\n",
+    std::printf ("%-26s message thread CPU %6.3f s of %.0f s = %5.2f %% of one core; %.0f vertical blanks/s, "
+                 "%d watchdog frames\n",
                  withAudio ? "animating, audio playing:" : "at rest, silent input:", cpu, seconds,
-                 100.0 * cpu / seconds, watchdogTicks > 0 ? " (frames from the watchdog)" : "");
+                 100.0 * cpu / seconds, blanks / seconds, watchdogTicks);
 }
 } // namespace
 
