@@ -69,7 +69,8 @@ void measure (bool withAudio, double warmupSeconds, double seconds)
 
     std::unique_ptr<CompressorAudioProcessorEditor> editor (
         static_cast<CompressorAudioProcessorEditor*> (processor.createEditor()));
-    editor->setSize (CompressorAudioProcessorEditor::defaultWidth, CompressorAudioProcessorEditor::defaultHeight);
+    editor->setSize (CompressorAudioProcessorEditor::defaultWidth,
+                     CompressorAudioProcessorEditor::defaultHeight);
     editor->addToDesktop (0);
     editor->setVisible (true);
 

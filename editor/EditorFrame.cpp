@@ -145,7 +145,8 @@ void CompressorAudioProcessorEditor::applyWake()
         else if (wakeState == 2)
         {
             const auto start = (float) juce::jmin (k, wakeGroups - 1) * wakeStagger;
-            alpha = norra6::glass::LightMix::easedProgress ((wakeElapsed - start) / juce::jmax (wakeDuration, 1.0f));
+            alpha = norra6::glass::LightMix::easedProgress ((wakeElapsed - start) /
+                                                            juce::jmax (wakeDuration, 1.0f));
             offset = (1.0f - alpha) * wakeSlide;
         }
 
@@ -173,15 +174,16 @@ void CompressorAudioProcessorEditor::applyWake()
             member->setTransform (transform);
     };
 
-    for (auto* member : std::initializer_list<juce::Component*>{ &modeSelector, &presetBox, &bypassButton,
-                                                                &optionsButton })
+    for (auto* member :
+         std::initializer_list<juce::Component*>{ &modeSelector, &presetBox, &bypassButton, &optionsButton })
         place (member, 0);
 
-    for (auto* member : std::initializer_list<juce::Component*>{ &inputMeter, &outputMeter, thresholdBox.get() })
+    for (auto* member :
+         std::initializer_list<juce::Component*>{ &inputMeter, &outputMeter, thresholdBox.get() })
         place (member, 1);
 
-    for (auto* member : std::initializer_list<juce::Component*>{ &knobBar, &ratioSelector, &extScButton,
-                                                                &listenButton, &autoGainButton, &autoRelButton })
+    for (auto* member : std::initializer_list<juce::Component*>{
+             &knobBar, &ratioSelector, &extScButton, &listenButton, &autoGainButton, &autoRelButton })
         place (member, 2);
 
     for (auto& knob : knobs)
@@ -196,7 +198,8 @@ void CompressorAudioProcessorEditor::applyWake()
     if (wakeState == 1)
         light = 0.0f;
     else if (wakeState == 2)
-        light = norra6::glass::LightMix::easedProgress ((wakeElapsed - 0.3f * total) / juce::jmax (0.7f * total, 1.0f));
+        light = norra6::glass::LightMix::easedProgress ((wakeElapsed - 0.3f * total) /
+                                                        juce::jmax (0.7f * total, 1.0f));
 
     const auto glow = juce::jlimit (0.0f, 1.0f, light * wakeAlpha[1]);
 

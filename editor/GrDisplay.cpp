@@ -30,7 +30,8 @@ juce::Colour at (juce::Colour colour, float fraction)
 /** A colour with its own alpha scaled by the glow. */
 juce::Colour dimmed (juce::Colour colour, float glow)
 {
-    return colour.withAlpha ((juce::uint8) juce::jlimit (0, 255, juce::roundToInt (colour.getAlpha() * glow)));
+    return colour.withAlpha (
+        (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (colour.getAlpha() * glow)));
 }
 
 /** The needle's scale: 0 … 1 along the arc for a reduction, compressed toward the top. */
@@ -186,7 +187,8 @@ juce::Rectangle<int> GrDisplay::getLiveArea() const noexcept
 {
     // Below the strip's top nothing live is drawn: the input history ends
     // there, and the line is only drawn on scale, above it.
-    const auto bottom = stripTop > 0.0f ? juce::jmin (getHeight(), (int) std::ceil (stripTop) + 1) : getHeight();
+    const auto bottom =
+        stripTop > 0.0f ? juce::jmin (getHeight(), (int) std::ceil (stripTop) + 1) : getHeight();
     return { 0, 0, getWidth(), bottom };
 }
 
@@ -237,7 +239,8 @@ void GrDisplay::advanceFrame (float inputPeakDb, float gainReductionDb, float dt
     // The histories scroll; once every entry is the same value the picture
     // stops moving and no repaint is needed.
     const auto previous = (size_t) ((writeIndex + historySize - 1) % historySize);
-    const auto moved = count == 0 || inputHistory[previous] != input2 || reductionHistory[previous] != reduction2;
+    const auto moved =
+        count == 0 || inputHistory[previous] != input2 || reductionHistory[previous] != reduction2;
     framesUntilFlat = moved ? historySize : juce::jmax (0, framesUntilFlat - 1);
 
     inputHistory[(size_t) writeIndex] = input2;
@@ -288,7 +291,8 @@ void GrDisplay::resized()
         radius = juce::jmin (0.28f * W, 0.44f * H);
         needleX = W / 2.0f;
         needleY = H / 2.0f + 0.4f * radius;
-        scaleArc.addCentredArc (needleX, needleY, radius, radius, 0.0f, -scaleHalfAngle, scaleHalfAngle, true);
+        scaleArc.addCentredArc (needleX, needleY, radius, radius, 0.0f, -scaleHalfAngle, scaleHalfAngle,
+                                true);
 
         const auto tick = [this] (juce::Path& path, float reduction, float inner)
         {
@@ -480,8 +484,8 @@ void GrDisplay::paint (juce::Graphics& g)
     // 4. Readout: number and unit on one baseline, centred together.
     const auto s = uiScale;
     const auto s1 = juce::jmax (s, 0.05f);
-    const auto box = juce::Rectangle<float> (300.0f * s1, 56.0f * s1)
-                         .withCentre ({ needleX, needleY - 0.3f * radius });
+    const auto box =
+        juce::Rectangle<float> (300.0f * s1, 56.0f * s1).withCentre ({ needleX, needleY - 0.3f * radius });
     const auto numberFont = norra6::brandFont (52.0f * s1, false);
     auto unitFont = norra6::brandFont (12.0f * s1, true);
     unitFont.setExtraKerningFactor (0.1f);
@@ -490,8 +494,8 @@ void GrDisplay::paint (juce::Graphics& g)
     const auto unitWidth = unitFont.getStringWidthFloat ("DB");
     const auto gap = 5.0f * s1;
     const auto left = (float) juce::roundToInt (box.getCentreX() - (numberWidth + gap + unitWidth) / 2.0f);
-    const auto baseline =
-        (float) juce::roundToInt (box.getCentreY() + (numberFont.getAscent() - numberFont.getDescent()) / 2.0f);
+    const auto baseline = (float) juce::roundToInt (
+        box.getCentreY() + (numberFont.getAscent() - numberFont.getDescent()) / 2.0f);
 
     g.setColour (comp::theme::textHi);
     g.setFont (numberFont);
@@ -504,9 +508,10 @@ void GrDisplay::paint (juce::Graphics& g)
     auto captionFont = norra6::brandFont (12.0f * s, true);
     captionFont.setExtraKerningFactor (0.12f);
     g.setFont (captionFont);
-    g.drawText (bypassed ? "BYPASSED" : "GAIN REDUCTION",
-                juce::Rectangle<float> (needleX - 150.0f * s, box.getBottom() - 2.0f * s, 300.0f * s, 14.0f * s),
-                juce::Justification::centred, false);
+    g.drawText (
+        bypassed ? "BYPASSED" : "GAIN REDUCTION",
+        juce::Rectangle<float> (needleX - 150.0f * s, box.getBottom() - 2.0f * s, 300.0f * s, 14.0f * s),
+        juce::Justification::centred, false);
 }
 
 void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour l2) const
@@ -536,21 +541,25 @@ void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour
     };
 
     const auto stroke = [&g] (const juce::Path& path, float width)
-    { g.strokePath (path, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::butt)); };
+    {
+        g.strokePath (path,
+                      juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+    };
 
     if (n >= 3)
     {
         // a. The input level over the full height, cut off above the knob strip.
-        const auto inputCurve =
-            curveThrough ([H] (float level) { return H - H * juce::jlimit (0.0f, 1.0f, (level + 60.0f) / 60.0f); },
-                          [this] (int j) { return getInputHistory (j); });
+        const auto inputCurve = curveThrough (
+            [H] (float level) { return H - H * juce::jlimit (0.0f, 1.0f, (level + 60.0f) / 60.0f); },
+            [this] (int j) { return getInputHistory (j); });
         auto area = inputCurve;
         area.lineTo (W, H);
         area.lineTo (W - (float) (n - 1) * W / 479.0f, H);
         area.closeSubPath();
 
         juce::ColourGradient fill (comp::theme::waveHi.withAlpha ((juce::uint8) 0x6b), W / 2.0f, H / 2.0f,
-                                   at (l1.withMultipliedBrightness (1.35f), 0.06f * glow), W / 2.0f, H, false);
+                                   at (l1.withMultipliedBrightness (1.35f), 0.06f * glow), W / 2.0f, H,
+                                   false);
         fill.addColour (0.8, comp::theme::waveLo.withAlpha ((juce::uint8) 0x26));
         const auto wide = at (comp::theme::meterHi, 0.1f * glow);
         const auto thin = at (comp::theme::meterHi, 0.45f * glow);
@@ -568,14 +577,17 @@ void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour
         const auto drawInput = [&] (float top, float bottom, bool fadeOut)
         {
             juce::Graphics::ScopedSaveState save (g);
-            g.reduceClipRegion (juce::Rectangle<float> (0.0f, top, W, bottom - top).getSmallestIntegerContainer());
+            g.reduceClipRegion (
+                juce::Rectangle<float> (0.0f, top, W, bottom - top).getSmallestIntegerContainer());
 
             if (fadeOut)
             {
                 const auto fadeFrom = fill.getColourAtPosition (
                     juce::jlimit (0.0, 1.0, (double) ((top - H / 2.0f) / (H / 2.0f))));
-                const auto band = [&] (juce::Colour c)
-                { return juce::ColourGradient (c, 0.0f, top, c.withAlpha ((juce::uint8) 0), 0.0f, bottom, false); };
+                const auto band = [&] (juce::Colour c) {
+                    return juce::ColourGradient (c, 0.0f, top, c.withAlpha ((juce::uint8) 0), 0.0f, bottom,
+                                                 false);
+                };
                 g.setGradientFill (band (fadeFrom));
                 g.fillPath (area);
                 g.setGradientFill (band (wide));
@@ -693,8 +705,9 @@ void GrDisplay::paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2
             if (backplateScale == 1.0f)
                 g.drawImageAt (backplate, (int) backplateOrigin.x, (int) backplateOrigin.y);
             else
-                g.drawImageTransformed (backplate, juce::AffineTransform::translation (backplateOrigin)
-                                                       .scaled (1.0f / backplateScale));
+                g.drawImageTransformed (
+                    backplate,
+                    juce::AffineTransform::translation (backplateOrigin).scaled (1.0f / backplateScale));
         }
     }
 
@@ -706,19 +719,24 @@ void GrDisplay::paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2
         juce::Path arc;
         arc.addCentredArc (cx, cy, R, R, 0.0f, -scaleHalfAngle, angleAt (position), true);
         g.setColour (at (l1, 0.14f * glowNow));
-        g.strokePath (arc, juce::PathStrokeType (8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        g.setGradientFill (juce::ColourGradient (dimmed (l1, glowNow), cx - R, cy + R, dimmed (l2, glowNow), cx + R,
-                                                 cy - R, false));
-        g.strokePath (arc, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath (
+            arc, juce::PathStrokeType (8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.setGradientFill (juce::ColourGradient (dimmed (l1, glowNow), cx - R, cy + R, dimmed (l2, glowNow),
+                                                 cx + R, cy - R, false));
+        g.strokePath (
+            arc, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
     // c. Scale and ticks.
     g.setColour (comp::theme::textDim);
-    g.strokePath (scaleArc, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+    g.strokePath (scaleArc,
+                  juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
     g.setColour (comp::theme::textDim.withAlpha ((juce::uint8) 0xe6));
-    g.strokePath (majorTicks, juce::PathStrokeType (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath (majorTicks,
+                  juce::PathStrokeType (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     g.setColour (comp::theme::textFaint.withAlpha ((juce::uint8) 0xe6));
-    g.strokePath (minorTicks, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.strokePath (minorTicks,
+                  juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
     // d. Tick labels.
     auto labelFont = norra6::brandFont (10.5f * s, false);
@@ -738,7 +756,8 @@ void GrDisplay::paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2
     {
         const auto angle = needleAngle (held);
         g.setColour (at (l2, 0.9f * glowNow));
-        g.drawLine (juce::Line<float> (polar (cx, cy, R - 8.0f, angle), polar (cx, cy, R + 2.0f, angle)), 2.0f);
+        g.drawLine (juce::Line<float> (polar (cx, cy, R - 8.0f, angle), polar (cx, cy, R + 2.0f, angle)),
+                    2.0f);
     }
 
     // f. The needle with its lit tip.
@@ -763,7 +782,8 @@ void GrDisplay::rebuildBackground (float pixelScale)
     // Opaque (the glass is its first layer), so it is kept without alpha and
     // drawn as a plain copy.
     juce::Image image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (width * pixelScale)),
-                       juce::jmax (1, juce::roundToInt (height * pixelScale)), true, juce::SoftwareImageType());
+                       juce::jmax (1, juce::roundToInt (height * pixelScale)), true,
+                       juce::SoftwareImageType());
     {
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (pixelScale));

@@ -77,8 +77,12 @@ TEST_F (EditorAudioRunTest, TheEditorFollowsTheMetersWhileAudioRunsOnItsOwnThrea
     EXPECT_GT (blocks.load(), 100);
     const auto& watchdog = e.getFrameWatchdog();
     const auto fromVBlank = watchdog.getLastExternalFrame() > 0.0;
-    std::cout << "frames from " << (fromVBlank ? "the vertical blank" : "") << (fromVBlank && watchdog.getTicks() > 0 ? " and " : "")
-              << (watchdog.getTicks() > 0 ? "the watchdog (" + std::to_string (watchdog.getTicks()) + " ticks)" : "") << "\n";
+    std::cout << "frames from " << (fromVBlank ? "the vertical blank" : "")
+              << (fromVBlank && watchdog.getTicks() > 0 ? " and " : "")
+              << (watchdog.getTicks() > 0
+                      ? "the watchdog (" + std::to_string (watchdog.getTicks()) + " ticks)"
+                      : "")
+              << "\n";
     // Frames kept coming (slowly under ThreadSanitizer, about 15 a second).
     EXPECT_GT (e.getDisplay().getHistoryCount(), 20);
     EXPECT_EQ (e.getWakeState(), 0);

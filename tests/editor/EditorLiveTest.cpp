@@ -41,7 +41,8 @@ protected:
     {
         auto& d = editor->getDisplay();
         pointerY += pixels;
-        const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier).withFlags (keys.getRawFlags());
+        const auto mods =
+            juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier).withFlags (keys.getRawFlags());
         d.mouseDrag (mouseEventAt (d, { (float) d.getWidth() * 0.3f, pointerY }, mods));
     }
 
@@ -62,9 +63,9 @@ TEST_F (EditorLiveTest, DraggingTheLineMapsPixelsToDecibelsWithDetentsUnlessFine
         bool fine;
         float expected;
     } cases[] = {
-        { 1.9f, false, -8.0f },  // -8.1 lies within a detent
-        { 1.7f, false, -8.3f },  // -8.3 does not
-        { 3.6f, true, -9.1f },   // four times slower, and never snapped
+        { 1.9f, false, -8.0f },   // -8.1 lies within a detent
+        { 1.7f, false, -8.3f },   // -8.3 does not
+        { 3.6f, true, -9.1f },    // four times slower, and never snapped
         { -4.0f, false, -14.0f }, // downwards too
     };
 
@@ -150,7 +151,8 @@ TEST_F (EditorLiveTest, WheelOverTheLineStepsTheThresholdInOneGesture)
     EXPECT_NEAR (valueOf ("threshold"), -8.0f, 0.01f);
 
     // Shift makes the steps fine; still the same gesture.
-    d.mouseWheelMove (mouseEventAt (d, at, juce::ModifierKeys::shiftModifier), testsupport::wheel (0.42f, false));
+    d.mouseWheelMove (mouseEventAt (d, at, juce::ModifierKeys::shiftModifier),
+                      testsupport::wheel (0.42f, false));
     EXPECT_NEAR (valueOf ("threshold"), -7.9f, 0.01f);
     EXPECT_EQ (gestures.count (index, true), 1);
     ASSERT_TRUE (pumpUntil ([&] { return !editor->getThresholdCoalescer().isGestureOpen(); }, 2000));
@@ -348,7 +350,10 @@ TEST_F (EditorLiveTest, ADigitTypedIntoAValueBoxDoesNotChangeTheCharacter)
     auto& box = e.getKnob ("mix")->getValueBox();
     box.beginEdit();
     ASSERT_TRUE (pumpUntil (
-        [] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; },
+        [] {
+            return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) !=
+                   nullptr;
+        },
         2000));
 
     EXPECT_FALSE (e.keyPressed (juce::KeyPress ('3')));

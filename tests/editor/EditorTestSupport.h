@@ -49,7 +49,7 @@ inline void pumpFor (int milliseconds)
 /** What the host sees of parameter gestures: begins and ends per parameter. */
 struct GestureLog : juce::AudioProcessorListener
 {
-    std::vector<std::pair<int, bool>> events; // parameter index, true for a begin
+    std::vector<std::pair<int, bool>> events;  // parameter index, true for a begin
     std::vector<std::pair<int, float>> values; // parameter index, normalised value sent
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override

@@ -173,11 +173,14 @@ int main (int argc, char** argv)
 
     const auto w = CompressorAudioProcessorEditor::defaultWidth;
     const auto h = CompressorAudioProcessorEditor::defaultHeight;
-    ok = render ("clean", 3, CompressorAudioProcessorEditor::maxWidth, CompressorAudioProcessorEditor::maxHeight,
+    ok = render ("clean", 3, CompressorAudioProcessorEditor::maxWidth,
+                 CompressorAudioProcessorEditor::maxHeight,
                  folder.getChildFile ("editor-clean-largest.png")) &&
          ok;
-    ok = render ("tube, bypassed", 2, w, h, folder.getChildFile ("editor-bypassed.png"), Scene::bypassed) && ok;
-    ok = render ("fet, shortcut sheet", 0, w, h, folder.getChildFile ("editor-shortcuts.png"), Scene::shortcuts) &&
+    ok = render ("tube, bypassed", 2, w, h, folder.getChildFile ("editor-bypassed.png"), Scene::bypassed) &&
+         ok;
+    ok = render ("fet, shortcut sheet", 0, w, h, folder.getChildFile ("editor-shortcuts.png"),
+                 Scene::shortcuts) &&
          ok;
     ok = render ("clean, threshold drag", 3, w, h, folder.getChildFile ("editor-threshold-drag.png"),
                  Scene::thresholdDrag) &&
