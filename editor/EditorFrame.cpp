@@ -2,6 +2,8 @@
 #include "editor/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 
+#include <cmath>
+
 void CompressorAudioProcessorEditor::onVBlank()
 {
     if (!isShowing())
@@ -20,26 +22,51 @@ void CompressorAudioProcessorEditor::onVBlank()
     stepFrame ((float) dt);
 }
 
-void CompressorAudioProcessorEditor::stepFrame (float)
+void CompressorAudioProcessorEditor::stepFrame (float dt)
 {
     if (!isShowing())
         return;
 
-    // Release follows AUTO REL in CLEAN.
+    dt = juce::jmax (0.0f, dt);
+
+    // 1. The opening animation.
+    if (wakeState != 0)
+    {
+        if (wakeState == 2)
+            wakeElapsed += dt;
+        else
+            wakeState = 2;
+
+        if (wakeElapsed >= juce::jmax (520.0f, (float) (wakeGroups - 1) * wakeStagger + wakeDuration))
+            wakeState = 0;
+
+        applyWake();
+        repaint (headerArea);
+        repaint (footerArea);
+    }
+
+    // 2. The light's cross-fade between characters.
+    if (lightMix.duration > 0.0f && lightMix.elapsed < lightMix.duration)
+    {
+        lightMix.elapsed = juce::jmin (lightMix.duration, lightMix.elapsed + dt);
+        applyLight (lightMix.current());
+    }
+
+    // 3. Release follows AUTO REL in CLEAN.
     applyReleaseEnablement();
 
-    // Meters.
+    // 4. Meters.
     const auto& meters = processor.engine.meters;
     inputMeter.setLevels (meters.inputPeakDb.load (std::memory_order_relaxed),
                           meters.inputRmsDb.load (std::memory_order_relaxed));
     outputMeter.setLevels (meters.outputPeakDb.load (std::memory_order_relaxed),
                            meters.outputRmsDb.load (std::memory_order_relaxed));
 
-    // Display: the bypassed state and whether the character has a threshold.
-    display.setBypassed (parameterOn ("bypass"));
+    // 5. Display.
+    stepDisplay (dt);
     const auto mode = currentMode();
-    display.lineEnabled = mode == compui::tube || mode == compui::clean;
 
+    // 6. to 8.
     updateChip.refresh();
 
     // Character.
@@ -71,6 +98,115 @@ void CompressorAudioProcessorEditor::stepFrame (float)
         seenProgramCount = programCount;
         presetMenu.clearShown();
         presetBox.setSelectedId (program + 1, juce::dontSendNotification);
+    }
+}
+
+void CompressorAudioProcessorEditor::stepDisplay (float dt)
+{
+    const auto& meters = processor.engine.meters;
+    display.advanceFrame (meters.inputPeakDb.load (std::memory_order_relaxed),
+                          meters.gainReductionDb.load (std::memory_order_relaxed), dt);
+    display.setBypassed (parameterOn ("bypass"));
+
+    const auto mode = currentMode();
+    display.setThresholdState (processor.apvts.getRawParameterValue ("threshold")->load(),
+                               mode == compui::tube || mode == compui::clean);
+
+    // The box stands in for the line while the line lies below the view.
+    if (thresholdBox != nullptr)
+    {
+        const auto wanted = display.wantsThresholdBox();
+
+        if (!wanted && thresholdBox->isVisible())
+            closeThresholdBoxEdit();
+
+        thresholdBox->setVisible (wanted);
+    }
+
+    // Only a picture that moved is painted again, and only where it moves:
+    // the knobs over the display's lower part are left alone.
+    if (display.needsRepaint())
+        display.repaint (display.getLiveArea());
+}
+
+void CompressorAudioProcessorEditor::applyWake()
+{
+    const auto total = juce::jmax (520.0f, (float) (wakeGroups - 1) * wakeStagger + wakeDuration);
+
+    for (int k = 0; k < wakeGroups; ++k)
+    {
+        auto alpha = 1.0f, offset = 0.0f;
+
+        if (wakeState == 1)
+        {
+            alpha = 0.0f;
+            offset = wakeSlide;
+        }
+        else if (wakeState == 2)
+        {
+            const auto start = (float) juce::jmin (k, wakeGroups - 1) * wakeStagger;
+            alpha = norra6::glass::LightMix::easedProgress ((wakeElapsed - start) /
+                                                            juce::jmax (wakeDuration, 1.0f));
+            offset = (1.0f - alpha) * wakeSlide;
+        }
+
+        wakeAlpha[(size_t) k] = alpha;
+        wakeOffset[(size_t) k] = offset;
+    }
+
+    const auto place = [this] (juce::Component* member, int group)
+    {
+        if (member == nullptr)
+            return;
+
+        const auto alpha = wakeAlpha[(size_t) group];
+        const auto offset = wakeOffset[(size_t) group];
+
+        // Transparency and transforms are set only when they change: each set
+        // repaints the member.
+        if (member->getAlpha() != alpha)
+            member->setAlpha (alpha);
+
+        const auto transform =
+            offset != 0.0f ? juce::AffineTransform::translation (0.0f, offset) : juce::AffineTransform();
+
+        if (member->getTransform() != transform)
+            member->setTransform (transform);
+    };
+
+    for (auto* member :
+         std::initializer_list<juce::Component*>{ &modeSelector, &presetBox, &bypassButton, &optionsButton })
+        place (member, 0);
+
+    for (auto* member :
+         std::initializer_list<juce::Component*>{ &inputMeter, &outputMeter, thresholdBox.get() })
+        place (member, 1);
+
+    for (auto* member : std::initializer_list<juce::Component*>{
+             &knobBar, &ratioSelector, &extScButton, &listenButton, &autoGainButton, &autoRelButton })
+        place (member, 2);
+
+    for (auto& knob : knobs)
+        place (knob.get(), 2);
+
+    for (auto& knob : utilityKnobs)
+        place (knob.get(), 2);
+
+    // The display lights up over the last 70 % of the wake.
+    auto light = 1.0f;
+
+    if (wakeState == 1)
+        light = 0.0f;
+    else if (wakeState == 2)
+        light = norra6::glass::LightMix::easedProgress ((wakeElapsed - 0.3f * total) /
+                                                        juce::jmax (0.7f * total, 1.0f));
+
+    const auto glow = juce::jlimit (0.0f, 1.0f, light * wakeAlpha[1]);
+
+    if (glow != display.glow)
+    {
+        display.glow = glow;
+        display.repaint();
     }
 }
 
@@ -118,18 +254,52 @@ void CompressorAudioProcessorEditor::showRecordedPreset()
 //==============================================================================
 void CompressorAudioProcessorEditor::startLight (juce::Colour target)
 {
-    // The light goes straight to the character's colour; the cross-fade between
-    // characters belongs to the editor's animation.
-    lightMix.target = target;
-    lightMix.fromHue = lightMix.toHue = target.getHue();
-    lightMix.fromSaturation = lightMix.toSaturation = target.getSaturation();
-    lightMix.fromBrightness = lightMix.toBrightness = target.getBrightness();
-    lightMix.fromAlpha = lightMix.toAlpha = target.getFloatAlpha();
-    lightMix.hueDelta = 0.0f;
-    lightMix.duration = 0.0f;
-    lightMix.elapsed = 0.0f;
+    const auto showing = isShowing();
 
-    display.setModeColour (target);
+    if (!showing)
+    {
+        // Nobody sees it: the light is simply the new colour.
+        lightMix.target = target;
+        lightMix.fromHue = lightMix.toHue = target.getHue();
+        lightMix.fromSaturation = lightMix.toSaturation = target.getSaturation();
+        lightMix.fromBrightness = lightMix.toBrightness = target.getBrightness();
+        lightMix.fromAlpha = lightMix.toAlpha = target.getFloatAlpha();
+        lightMix.hueDelta = 0.0f;
+        lightMix.duration = 0.0f;
+        lightMix.elapsed = 0.0f;
+    }
+    else if (target != lightMix.target)
+    {
+        // From wherever the light is now, along the shorter way round the hue circle.
+        const auto from = lightMix.current();
+        const auto fromGrey = from.getSaturation() < 0.001f;
+        const auto toGrey = target.getSaturation() < 0.001f;
+        auto fromHue = from.getHue(), toHue = target.getHue();
+
+        if (toGrey && !fromGrey)
+            toHue = fromHue;
+        else if (fromGrey && !toGrey)
+            fromHue = toHue;
+
+        auto delta = toHue - fromHue;
+        delta -= std::round (delta);
+
+        lightMix.target = target;
+        lightMix.fromHue = fromHue;
+        lightMix.fromSaturation = from.getSaturation();
+        lightMix.fromBrightness = from.getBrightness();
+        lightMix.fromAlpha = from.getFloatAlpha();
+        lightMix.toHue = toHue;
+        lightMix.toSaturation = target.getSaturation();
+        lightMix.toBrightness = target.getBrightness();
+        lightMix.toAlpha = target.getFloatAlpha();
+        lightMix.hueDelta = delta;
+        lightMix.duration = 280.0f;
+        lightMix.elapsed = 0.0f;
+    }
+
+    // The display's background follows, cross-fading while on screen.
+    display.setModeColour (target, showing);
     applyLight (lightMix.current());
 }
 

@@ -11,10 +11,12 @@ void CompressorAudioProcessorEditor::paint (juce::Graphics& g)
 
     g.fillAll (comp::theme::field);
 
-    // The header and footer appear at full strength; the opening animation,
-    // when it comes, fades them in through these two alphas.
-    const auto headerAlpha = 1.0f;
-    const auto footerAlpha = 1.0f;
+    // The opening animation fades the header in with the first group of
+    // controls (sliding it down into place) and the footer lines with the last.
+    const auto headerAlpha = wakeAlpha[0];
+    const auto footerAlpha = wakeAlpha[2];
+    juce::Graphics::ScopedSaveState beforeHeader (g);
+    g.addTransform (juce::AffineTransform::translation (0.0f, wakeOffset[0]));
 
     // Logo, then the product word beside it.
     auto titleLeft = 16.0f;
@@ -48,10 +50,12 @@ void CompressorAudioProcessorEditor::paint (juce::Graphics& g)
     if (W < 1)
         return;
 
+    g.setOpacity (1.0f);
     const auto alpha = [] (float fraction)
     { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (255.0f * fraction)); };
     g.setColour (comp::theme::line.withAlpha (alpha (0.7f * headerAlpha)));
     g.fillRect (0, hh - 1, W, 1);
+    g.addTransform (juce::AffineTransform::translation (0.0f, -wakeOffset[0]));
 
     const auto footerTop = footerArea.getY();
     g.setColour (comp::theme::line.withAlpha (alpha (0.7f * footerAlpha)));

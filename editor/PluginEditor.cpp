@@ -205,7 +205,9 @@ CompressorAudioProcessorEditor::CompressorAudioProcessorEditor (CompressorAudioP
     setResizeLimits (minWidth, minHeight, maxWidth, maxHeight);
     setSize (defaultWidth, defaultHeight);
 
-    // 10. The frame watchdog stands by in case vertical blanks stall.
+    // 10. The controls wait hidden for the first frame, which starts the
+    // opening animation; the frame watchdog stands by in case vertical blanks stall.
+    applyWake();
     frameWatchdog.start();
 }
 

@@ -95,6 +95,7 @@ public:
     norra6::ui::GestureCoalescer& getThresholdCoalescer() noexcept { return thresholdCoalescer; }
     const norra6::ui::ShortcutSet& getShortcuts() const noexcept { return shortcuts; }
     norra6::ui::ShortcutSheet* getShortcutSheet() noexcept { return shortcutSheet.get(); }
+    const norra6::ui::FrameWatchdog& getFrameWatchdog() const noexcept { return frameWatchdog; }
 
     /** The knob of a parameter ("input" … "output", "scHpf", "link"), or nullptr. */
     compui::PrecisionKnob* getKnob (const juce::String& parameterId) noexcept;
@@ -118,6 +119,16 @@ public:
     /** The light colour of a character. */
     static juce::Colour lightColourFor (int mode);
 
+    /** The opening animation: 0 idle (all shown), 1 primed (all hidden until
+        the first frame), 2 running.
+    */
+    int getWakeState() const noexcept { return wakeState; }
+    float getWakeElapsed() const noexcept { return wakeElapsed; }
+    /** Transparency and slide of one of the three wake groups, as last applied. */
+    float getWakeAlpha (int group) const noexcept { return wakeAlpha[(size_t) group]; }
+    float getWakeOffset (int group) const noexcept { return wakeOffset[(size_t) group]; }
+    const norra6::glass::LightMix& getLightMix() const noexcept { return lightMix; }
+
 private:
     struct RowEntry
     {
@@ -135,6 +146,8 @@ private:
     void applyReleaseEnablement();
     void startLight (juce::Colour target);
     void applyLight (juce::Colour light);
+    void applyWake();
+    void stepDisplay (float dt);
     void setModeGestured (int index);
     void toggleBypass();
     void buildShortcuts();
@@ -180,6 +193,11 @@ private:
     float uiScale = 1.0f;
 
     norra6::glass::LightMix lightMix;
+    static constexpr int wakeGroups = 3;
+    static constexpr float wakeStagger = 40.0f, wakeDuration = 280.0f, wakeSlide = 8.0f;
+    int wakeState = 1;
+    float wakeElapsed = 0.0f;
+    std::array<float, wakeGroups> wakeAlpha{}, wakeOffset{ wakeSlide, wakeSlide, wakeSlide };
     int laidOutMode = -1;
     bool fetAllShown = false;
     bool displayGestureOpen = false;

@@ -2,10 +2,13 @@
 # Builds morvane-editor-shots and renders the editor with the real processor
 # into docs/screenshots/ (or the folder given as the first argument):
 # editor-fet.png, editor-opto.png, editor-tube.png and editor-clean.png at the
-# opening size, editor-clean-largest.png at the largest size, and
-# editor-update-chip.png and editor-update-notice.png with a newer version
-# announced (from a settings file in a temporary folder; nothing is asked of
-# the network and the user's settings are left alone).
+# opening size with a signal running (live gain reduction and its history),
+# editor-clean-largest.png at the largest size, editor-bypassed.png,
+# editor-shortcuts.png with the shortcut sheet open, editor-threshold-drag.png
+# during a drag of the threshold line, and editor-update-chip.png and
+# editor-update-notice.png with a newer version announced (from a settings file
+# in a temporary folder; nothing is asked of the network and the user's
+# settings are left alone).
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/release-build.sh"

@@ -26,8 +26,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 echo "== ThreadSanitizer build (clang) and the threaded suites"
 # Only the suites whose code runs threads of its own: the update check (worker,
-# deadline, message thread), alone and driven by editors on screen.
-tsan_suites=(updates_tests update_ui_tests)
+# deadline, message thread), alone and driven by editors on screen, and the
+# editor animating while the processor plays on an audio thread.
+tsan_suites=(updates_tests update_ui_tests editor_audio_tests)
 CC=clang CXX=clang++ cmake -S "$root" -B "$build_root/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMORVANE_TSAN=ON -DMORVANE_BUILD_BENCH=OFF "${ccache_launchers[@]}"
 cmake --build "$build_root/tsan" -j2 --target "${tsan_suites[@]}"

@@ -280,7 +280,11 @@ TEST_F (EditorPresentationTest, EachCharacterLightsTheEditorInItsColour)
         EXPECT_EQ (e.getDisplay().getModeColour(), juce::Colour (c.light));
         EXPECT_EQ (e.getDisplay().getLightColour(), juce::Colour (c.light));
 
-        // The display's glow at its centre leans toward the light's hue.
+        // The display's glow at its centre leans toward the light's hue, once
+        // the new background (painted on the first paint after the change) has
+        // faded in.
+        e.getDisplay().createComponentSnapshot (e.getDisplay().getLocalBounds(), true, 1.0f);
+        settle();
         const auto image =
             e.getDisplay().createComponentSnapshot (e.getDisplay().getLocalBounds(), true, 1.0f);
         const auto glow = image.getPixelAt (image.getWidth() / 2, image.getHeight() * 2 / 5);

@@ -49,9 +49,13 @@ inline void pumpFor (int milliseconds)
 /** What the host sees of parameter gestures: begins and ends per parameter. */
 struct GestureLog : juce::AudioProcessorListener
 {
-    std::vector<std::pair<int, bool>> events; // parameter index, true for a begin
+    std::vector<std::pair<int, bool>> events;  // parameter index, true for a begin
+    std::vector<std::pair<int, float>> values; // parameter index, normalised value sent
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        values.push_back ({ index, value });
+    }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
     {
@@ -67,6 +71,14 @@ struct GestureLog : juce::AudioProcessorListener
         int n = 0;
         for (const auto& e : events)
             n += (e.first == index && e.second == begin) ? 1 : 0;
+        return n;
+    }
+
+    int valuesSent (int index) const
+    {
+        int n = 0;
+        for (const auto& v : values)
+            n += v.first == index ? 1 : 0;
         return n;
     }
 };
@@ -99,13 +111,27 @@ protected:
         fs::remove_all (root, ignored);
     }
 
-    CompressorAudioProcessorEditor& openEditor (int width = 1000, int height = 640)
+    /** Opens the editor on screen; unless asked not to, lets its opening
+        animation play to the end so that everything shows at full strength.
+    */
+    CompressorAudioProcessorEditor& openEditor (int width = 1000, int height = 640, bool playWake = true)
     {
         editor.reset (static_cast<CompressorAudioProcessorEditor*> (processor.createEditor()));
         editor->setSize (width, height);
         editor->addToDesktop (0);
         editor->setVisible (true);
+
+        if (playWake)
+            settle();
+
         return *editor;
+    }
+
+    /** Steps frames of 16.7 ms until the wake and any light cross-fade are over. */
+    void settle()
+    {
+        for (int i = 0; i < 40; ++i)
+            editor->stepFrame (16.7f);
     }
 
     void closeEditor()
@@ -128,11 +154,13 @@ protected:
 
     float valueOf (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
 
-    /** Sets the character and lets the editor's next frame re-present itself. */
+    /** Sets the character and lets the editor's next frames re-present it and
+        finish the light's cross-fade.
+    */
     void setMode (int mode)
     {
         setParam ("mode", (float) mode);
-        editor->stepFrame (16.7f);
+        settle();
     }
 
     fs::path root, folder;
