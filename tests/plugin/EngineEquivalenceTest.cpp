@@ -20,6 +20,15 @@ namespace
 constexpr float sampleTolerance = 1.0e-5f;
 constexpr float meterToleranceDb = 0.01f;
 
+// Near the -100 dB floor the reference cannot be matched to 0.01 dB by any
+// other implementation of its math: in Opto and Tube the colour stage takes
+// the difference of two tangents a few ulp apart (tanh (k (y + 0.15)) -
+// tanh (0.15 k) for a tiny y), so one ulp of either tangent moves a -98 dBFS
+// output by about 0.01 dB. Below -80 dBFS, where that rounding noise exceeds
+// a fifth of the tolerance, the meters are held to 0.1 dB.
+constexpr float quietLevelDb = -80.0f;
+constexpr float quietMeterToleranceDb = 0.1f;
+
 /** A stereo programme that makes every character work: two detuned tones with
     a pulsing envelope and a little noise, a loud passage past full scale, a
     quiet tail that decays towards the subnormal range, and two non-finite
@@ -245,9 +254,12 @@ std::string compare (const Case& c, int mode)
         const char* meterNames[] = { "inputPeakDb", "inputRmsDb", "outputPeakDb", "outputRmsDb",
                                      "gainReductionDb" };
         for (int m = 0; m < 5; ++m)
-            if (!(std::abs (meterPairs[m][0] - meterPairs[m][1]) <= meterToleranceDb))
+        {
+            const bool quiet = m < 4 && meterPairs[m][0] < quietLevelDb;
+            if (!(std::abs (meterPairs[m][0] - meterPairs[m][1]) <= (quiet ? quietMeterToleranceDb : meterToleranceDb)))
                 return std::string (meterNames[m]) + " after call " + std::to_string (call) + ": reference " +
                        std::to_string (meterPairs[m][0]) + ", engine " + std::to_string (meterPairs[m][1]);
+        }
 
         start += n;
     }

@@ -1,0 +1,108 @@
+// Vector kernels for the three transcendental functions of the engine's
+// sample loop: the level in dB (a logarithm), the gain from dB (a power of
+// ten) and the colour stage's hyperbolic tangent. Each is a polynomial or
+// rational fit made by tools/kernel-fit/fit.py; the bounds below are the ones
+// FastMathTest measures in float over every input the engine can give them.
+//
+// Like SimdLanes.h, this header is compiled inside the namespace of one
+// instruction set (MORVANE_LANES_ISA); include SimdLanes.h first.
+
+namespace comp::lanes::MORVANE_LANES_ISA::fastmath
+{
+
+/** 20 log10 (x) for finite x > 0 (normal or subnormal: a subnormal reads as
+    less than -700 dB, which every caller floors at -100).
+    Error at most 1.5e-6 dB plus 2 ulp of the result. */
+inline F4 decibelsOf (F4 x) noexcept
+{
+    // x = 2^e * z with z in [sqrt(1/2), sqrt(2)); log2 (x) = e + log2 (1 + r), r = z - 1.
+    const I4 bits = asInt (x);
+    const I4 offset = bits - set1i (0x3f3504f3);
+    const I4 exponent = shiftRightArithmetic<23> (offset);
+    const F4 z = asFloat (bits - (offset & set1i (static_cast<std::int32_t> (0xff800000u))));
+    const F4 r = z - set1 (1.0f);
+
+    // log2 (1 + r) = r * P (r), P of degree 7, with 20 log10 (2) folded into
+    // the coefficients; evaluated in Estrin's scheme for a short dependency chain.
+    constexpr double db = 6.0205999132796239; // 20 log10 (2)
+    const F4 c0 = set1 (static_cast<float> (1.442694772e+00 * db));
+    const F4 c1 = set1 (static_cast<float> (-7.213571493e-01 * db));
+    const F4 c2 = set1 (static_cast<float> (4.809394412e-01 * db));
+    const F4 c3 = set1 (static_cast<float> (-3.600872001e-01 * db));
+    const F4 c4 = set1 (static_cast<float> (2.867075459e-01 * db));
+    const F4 c5 = set1 (static_cast<float> (-2.500693045e-01 * db));
+    const F4 c6 = set1 (static_cast<float> (2.368897859e-01 * db));
+    const F4 c7 = set1 (static_cast<float> (-1.457429602e-01 * db));
+
+    const F4 r2 = r * r;
+    const F4 r4 = r2 * r2;
+    const F4 p01 = mulAdd (c1, r, c0);
+    const F4 p23 = mulAdd (c3, r, c2);
+    const F4 p45 = mulAdd (c5, r, c4);
+    const F4 p67 = mulAdd (c7, r, c6);
+    const F4 p03 = mulAdd (p23, r2, p01);
+    const F4 p47 = mulAdd (p67, r2, p45);
+    const F4 p = mulAdd (p47, r4, p03);
+
+    return mulAdd (toFloat (exponent), set1 (static_cast<float> (db)), r * p);
+}
+
+/** 2^x for x in [-126, 0]. Relative error at most 2.5e-7. */
+inline F4 exp2 (F4 x) noexcept
+{
+    const I4 n = toIntRounded (x);
+    const F4 f = x - toFloat (n); // [-0.5, 0.5]
+
+    const F4 c0 = set1 (1.000000072e+00f);
+    const F4 c1 = set1 (6.931469671e-01f);
+    const F4 c2 = set1 (2.402211972e-01f);
+    const F4 c3 = set1 (5.550713290e-02f);
+    const F4 c4 = set1 (9.675541293e-03f);
+    const F4 c5 = set1 (1.327646680e-03f);
+
+    const F4 f2 = f * f;
+    const F4 p01 = mulAdd (c1, f, c0);
+    const F4 p23 = mulAdd (c3, f, c2);
+    const F4 p45 = mulAdd (c5, f, c4);
+    const F4 p = mulAdd (mulAdd (p45, f2, p23), f2, p01);
+
+    // Scale by 2^n through the exponent bits.
+    return asFloat (asInt (p) + shiftLeft<23> (n));
+}
+
+/** The gain of a level in dB: 10^(dB / 20) for dB > -100, else 0. */
+inline F4 gainOf (F4 decibels) noexcept
+{
+    constexpr float log2Of10Over20 = 0.16609640474436813f;
+    const F4 audible = greaterThan (decibels, set1 (-100.0f));
+    return bitAnd (audible, exp2 (max (decibels, set1 (-100.0f)) * set1 (log2Of10Over20)));
+}
+
+/** tanh (u) for |u| <= 9, as u * P (u^2) / Q (u^2) with P of degree 5 and Q of
+    degree 4. Beyond 9, tanh rounds to +-1 in float; callers limit u first.
+    Absolute error at most 1.5e-7, relative error at most 3e-7. */
+inline F4 tanhLimited (F4 u) noexcept
+{
+    const F4 s = u * u;
+    const F4 s2 = s * s;
+    const F4 s4 = s2 * s2;
+
+    const F4 p01 = mulAdd (set1 (1.368087127e-01f), s, set1 (9.999999987e-01f));
+    const F4 p23 = mulAdd (set1 (2.803163396e-05f), s, set1 (3.869525926e-03f));
+    const F4 p45 = mulAdd (set1 (-1.224657822e-11f), s, set1 (3.064315417e-08f));
+    const F4 p = mulAdd (p45, s4, mulAdd (p23, s2, p01));
+
+    const F4 q01 = mulAdd (set1 (4.701420337e-01f), s, set1 (1.0f));
+    const F4 q23 = mulAdd (set1 (3.940743606e-04f), s, set1 (2.725022393e-02f));
+    const F4 q = mulAdd (set1 (1.289055641e-06f), s4, mulAdd (q23, s2, q01));
+
+    return u * p / q;
+}
+
+/** tanh (u) for any finite u. */
+inline F4 tanh (F4 u) noexcept
+{
+    return tanhLimited (min (max (u, set1 (-9.0f)), set1 (9.0f)));
+}
+
+} // namespace comp::lanes::MORVANE_LANES_ISA::fastmath
