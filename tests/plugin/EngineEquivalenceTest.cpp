@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -201,9 +202,13 @@ const std::vector<Case>& cases()
     return table;
 }
 
+/** The largest sample difference seen, reported at the end of the table test
+    so that the margin to the tolerance is visible. */
+float largestDifference = 0.0f;
+
 /** Runs both engines through one case; returns the first difference beyond the
     tolerances, or an empty description when there is none. */
-std::string compare (const Case& c, int mode)
+std::string compare (const Case& c, int mode, comp::lanes::Isa isa)
 {
     const int total = static_cast<int> (c.rate * c.seconds10 / 10.0);
     auto main = makeProgramme (c.rate, total, c.channels, 17u + static_cast<unsigned> (mode), 1.0f);
@@ -213,6 +218,8 @@ std::string compare (const Case& c, int mode)
 
     comp::reference::CompressorEngine oracle;
     comp::CompressorEngine engine;
+    if (!engine.useInstructionSet (isa))
+        return {};
     oracle.prepare (c.rate, c.prepared);
     engine.prepare (c.rate, c.prepared);
 
@@ -238,6 +245,7 @@ std::string compare (const Case& c, int mode)
             for (int i = 0; i < n; ++i)
             {
                 const float want = a.getSample (ch, i), got = b.getSample (ch, i);
+                largestDifference = std::max (largestDifference, std::abs (want - got));
                 if (!(std::abs (want - got) <= sampleTolerance))
                     return "sample " + std::to_string (start + i) + " channel " + std::to_string (ch) +
                            ": reference " + std::to_string (want) + ", engine " + std::to_string (got) +
@@ -265,16 +273,39 @@ std::string compare (const Case& c, int mode)
     }
     return {};
 }
+
+// Every loop this build has: the portable one everywhere, SSE2 and FMA on
+// x86-64 processors that have them (a loop the processor lacks is skipped).
+const comp::lanes::Isa everyIsa[] = { comp::lanes::Isa::portable, comp::lanes::Isa::sse2, comp::lanes::Isa::fma };
+
+const char* nameOf (comp::lanes::Isa isa)
+{
+    return isa == comp::lanes::Isa::portable ? "portable" : (isa == comp::lanes::Isa::sse2 ? "sse2" : "fma");
+}
 } // namespace
 
 TEST (EngineEquivalence, EveryCharacterMatchesTheScalarReferenceAcrossTheSettingsTable)
 {
-    for (int mode = 0; mode < 4; ++mode)
-        for (const auto& c : cases())
-        {
-            const auto difference = compare (c, mode);
-            EXPECT_TRUE (difference.empty()) << "mode " << mode << ", case " << c.name << ": " << difference;
-        }
+    for (auto isa : everyIsa)
+    {
+        largestDifference = 0.0f;
+        for (int mode = 0; mode < 4; ++mode)
+            for (const auto& c : cases())
+            {
+                const auto difference = compare (c, mode, isa);
+                EXPECT_TRUE (difference.empty())
+                    << nameOf (isa) << " loop, mode " << mode << ", case " << c.name << ": " << difference;
+            }
+        std::cout << nameOf (isa) << " loop: largest sample difference " << largestDifference << std::endl;
+    }
+}
+
+TEST (EngineEquivalence, TheEngineRunsTheFastestLoopOfThisProcessor)
+{
+    comp::CompressorEngine engine;
+    EXPECT_EQ (engine.getInstructionSet(), comp::lanes::bestIsa());
+    EXPECT_TRUE (engine.useInstructionSet (comp::lanes::Isa::portable));
+    EXPECT_EQ (engine.getInstructionSet(), comp::lanes::Isa::portable);
 }
 
 TEST (EngineEquivalence, CharacterChangesCarryTheDetectorStateLikeTheReference)
@@ -289,14 +320,20 @@ TEST (EngineEquivalence, CharacterChangesCarryTheDetectorStateLikeTheReference)
                        p.autoRelease = call % 8 < 4;
                        p.fetRatio = (call / 16) % 5;
                    } };
-    const auto difference = compare (c, 0);
-    EXPECT_TRUE (difference.empty()) << difference;
+    for (auto isa : everyIsa)
+    {
+        const auto difference = compare (c, 0, isa);
+        EXPECT_TRUE (difference.empty()) << nameOf (isa) << " loop: " << difference;
+    }
 }
 
 TEST (EngineEquivalence, AnUnknownCharacterPassesTheSignalLikeTheReference)
 {
     const Case c { "unknownMode_48k_512", 48000.0, 512, { 512 }, 2, 0, 2,
                    [] (EngineParams& p, int) { p.mode = 7; } };
-    const auto difference = compare (c, 0);
-    EXPECT_TRUE (difference.empty()) << difference;
+    for (auto isa : everyIsa)
+    {
+        const auto difference = compare (c, 0, isa);
+        EXPECT_TRUE (difference.empty()) << nameOf (isa) << " loop: " << difference;
+    }
 }
