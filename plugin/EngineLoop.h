@@ -28,6 +28,7 @@ struct GainComputer
           halfKnee (set1 (c.knee * 0.5f)),
           inverseTwoKnee (set1 (c.knee > 0.0f ? 1.0f / (2.0f * c.knee) : 0.0f)),
           minusSlope (set1 (-c.slope)),
+          quadratic (set1 (c.knee > 0.0f ? -c.slope / (2.0f * c.knee) : 0.0f)),
           hardKnee (c.hardKnee)
     {
     }
@@ -41,41 +42,54 @@ struct GainComputer
         else
         {
             const F4 o = detectorDb + offset;
-            F4 negativeSlope = minusSlope;
-            if constexpr (Mode == 1)
-            {
-                // The optical ratio grows with the overshoot: 2:1 at the threshold towards 5:1.
-                const F4 pos = max (zero(), o);
-                const F4 ratio = max (set1 (1.0001f), set1 (2.0f) + set1 (3.0f) * pos / (pos + set1 (15.0f)));
-                negativeSlope = set1 (1.0f) / ratio - set1 (1.0f);
-            }
             if constexpr (Mode == 3)
             {
                 if (hardKnee)
-                    return bitAnd (greaterThan (o, zero()), negativeSlope * o);
+                    return bitAnd (greaterThan (o, zero()), minusSlope * o);
             }
             const F4 twoO = o + o;
             const F4 t = o + halfKnee;
-            const F4 quadratic = negativeSlope * t * t * inverseTwoKnee;
-            const F4 aboveOrInKnee = select (greaterThan (twoO, knee), negativeSlope * o, quadratic);
-            return select (lessThan (twoO, minusKnee), zero(), aboveOrInKnee);
+            const F4 below = lessThan (twoO, minusKnee);
+            const F4 above = greaterThan (twoO, knee);
+            if constexpr (Mode == 1)
+            {
+                // The optical ratio grows with the overshoot p = max (0, o):
+                // R = 2 + 3p / (p + 15), so -(1 - 1/R) = -(4p + 15) / (5p + 30),
+                // one division (R >= 2, so its floor of 1.0001 never acts).
+                const F4 pos = max (zero(), o);
+                const F4 negativeSlope =
+                    mulAdd (set1 (-4.0f), pos, set1 (-15.0f)) / mulAdd (set1 (5.0f), pos, set1 (30.0f));
+                const F4 shape = select (above, o, t * t * inverseTwoKnee);
+                return select (below, zero(), negativeSlope * shape);
+            }
+            else
+            {
+                return select (below, zero(), select (above, minusSlope * o, t * t * quadratic));
+            }
         }
     }
 
-    F4 offset, knee, minusKnee, halfKnee, inverseTwoKnee, minusSlope;
+    F4 offset, knee, minusKnee, halfKnee, inverseTwoKnee, minusSlope, quadratic;
     bool hardKnee;
 };
 
-/** One sub-block. Mode is the character (-1 for an unknown one); Limited says
-    that the sub-block's input bound keeps every sample inside the colour
-    stage's limits (|y| <= 8, |tanh argument| <= 9), so that the limiting can
-    be left out without changing a result. */
-template <int Mode, bool Stereo, bool Limited>
+/** One sub-block.
+
+    Mode is the character (-1 for an unknown one). Limited says that the
+    sub-block's input bound keeps every sample inside the colour stage's
+    limits (|y| <= 8, |tanh argument| <= 9), so that the limiting can be left
+    out without changing a result. Direct says that the detector hears the
+    colour stage's previous output unfiltered (a feedback character without
+    external sidechain or filter): that output is then carried as a fraction
+    and its level taken as the difference of two logarithms, which keeps the
+    division off the chain that runs from one sample to the next. */
+template <int Mode, bool Stereo, bool Limited, bool Direct>
 void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, const SubBlockJob& job,
                  MeterSums& sums) noexcept
 {
     constexpr bool fet = Mode == 0, opto = Mode == 1, tube = Mode == 2, clean = Mode == 3;
     constexpr bool coloured = fet || opto || tube;
+    static_assert (coloured || !Direct, "only the feedback characters detect from their own output");
 
     const CharacterSettings& character = job.character;
     const GainComputer<Mode> gainComputer (character);
@@ -83,6 +97,13 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     const bool filterOn = job.filterOn;
     const bool listen = job.listen;
     const bool ramps = job.gainIn != nullptr;
+    const bool fullLink = job.linkAmount == 1.0f;
+
+    // The detector level is at least -100 dB by construction, except after a
+    // negative Opto offset; it stays below +40 dB in FET and Tube when it comes
+    // straight from the colour stage (|output| <= 2 / k <= 22).
+    const bool needsFloor = opto && job.optoOffset < 0.0f;
+    const bool needsCeiling = !(Direct && (fet || tube));
 
     F4 envelope = load (det.envelopeDb), fast = load (det.fastDb), slow = load (det.slowDb);
     F4 density = load (det.density), memory = load (det.memoryDb), lastGr = load (det.lastGr);
@@ -92,11 +113,14 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     const F4 memoryRise = load (det.memoryRiseCoeff), memoryFall = load (det.memoryFallCoeff);
 
     F4 feedback = pair (state.feedback[0], Stereo ? state.feedback[1] : 0.0f);
+    fastmath::Fraction carried { feedback, set1 (1.0f) };
     F4 s1 = load (flt.s1), s2 = load (flt.s2);
     const F4 g = set1 (flt.g), h = set1 (flt.h), gPlusR2 = set1 (flt.g + flt.r2);
 
     const F4 optoOffset = set1 (job.optoOffset);
     const F4 link = set1 (job.linkAmount);
+    const F4 toExponent = set1 (fastmath::log2Of10Over20);
+    const F4 linkToExponent = set1 (job.linkAmount * fastmath::log2Of10Over20);
     const F4 floorDb = set1 (-100.0f), ceilingDb = set1 (40.0f);
     const F4 one = set1 (1.0f);
 
@@ -117,79 +141,128 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         const F4 x = pair (job.dryL[i], Stereo ? job.dryR[i] : 0.0f);
         const F4 xin = x * set1 (gIn);
 
-        // The detector signal: the sidechain, the input (Clean) or the
-        // channel's own previous output (the feedback characters, whose
-        // output is finite by construction).
-        F4 d;
-        if (external)
-            d = sanitised (pair (job.scLeft[i], Stereo ? job.scRight[i] : 0.0f));
-        else if constexpr (clean)
-            d = sanitised (xin);
-        else if constexpr (coloured)
-            d = feedback;
-        else
-            d = sanitised (feedback);
-
-        if (filterOn)
+        // The detector signal d and its level.
+        F4 d, level;
+        if constexpr (Direct)
         {
-            const F4 yHP = h * (d - s1 * gPlusR2 - s2);
-            const F4 yBP = yHP * g + s1;
-            s1 = yHP * g + yBP;
-            const F4 yLP = yBP * g + s2;
-            s2 = yBP * g + yLP;
-            d = yHP;
+            d = feedback;
+            const F4 logs = fastmath::decibelsOf (abs (lowHalves (carried.num, carried.den)));
+            level = select (notEqual (carried.num, zero()), max (floorDb, logs - highHalf (logs)), floorDb);
+        }
+        else
+        {
+            // The sidechain, the input (Clean) or the channel's own previous
+            // output (finite by construction in the feedback characters).
+            if (external)
+                d = sanitised (pair (job.scLeft[i], Stereo ? job.scRight[i] : 0.0f));
+            else if constexpr (clean)
+                d = sanitised (xin);
+            else if constexpr (coloured)
+                d = feedback;
+            else
+                d = sanitised (feedback);
+
+            if (filterOn)
+            {
+                const F4 yHP = h * (d - s1 * gPlusR2 - s2);
+                const F4 yBP = yHP * g + s1;
+                s1 = yHP * g + yBP;
+                const F4 yLP = yBP * g + s2;
+                s2 = yBP * g + yLP;
+                d = yHP;
+            }
+            level = select (notEqual (d, zero()), max (floorDb, fastmath::decibelsOf (abs (d))), floorDb);
         }
 
-        F4 level = select (notEqual (d, zero()), max (floorDb, fastmath::decibelsOf (abs (d))), floorDb);
         if constexpr (opto)
             level = level + optoOffset;
         level = Stereo ? withLinkMax (level) : withLinkLeft (level);
-        const F4 clamped = min (max (level, floorDb), ceilingDb);
+        if (needsFloor)
+            level = max (level, floorDb);
+        if (needsCeiling)
+            level = min (level, ceilingDb);
 
         // The three detectors.
         F4 detectorOut;
         if constexpr (opto)
         {
-            fast = clamped + (fast - clamped) * select (lessThan (fast, clamped), attack, fastRelease);
-            slow = clamped + (slow - clamped) * select (lessThan (slow, clamped), attack, slowRelease);
+            fast = level + (fast - level) * select (lessThan (fast, level), attack, fastRelease);
+            slow = level + (slow - level) * select (lessThan (slow, level), attack, slowRelease);
             detectorOut = set1 (0.55f) * fast + set1 (0.45f) * slow;
             const F4 target = bitAnd (lessEqual (lastGr, zero()), -lastGr);
             memory = target + (memory - target) * select (greaterThan (target, memory), memoryRise, memoryFall);
         }
         else
         {
-            envelope = clamped + (envelope - clamped) * select (lessThan (envelope, clamped), attack, release);
+            envelope = level + (envelope - level) * select (lessThan (envelope, level), attack, release);
             detectorOut = envelope;
             const F4 target = bitAnd (lessThan (lastGr, set1 (-0.5f)), one);
             density = target + (density - target) * select (greaterThan (target, density), densityRise, densityFall);
         }
 
+        // Reduction, stereo link and gain. The exponent of the gain is formed
+        // from the reductions directly rather than from the linked reduction
+        // in dB, one step shorter.
         const F4 gr = gainComputer (detectorOut);
         lastGr = gr;
         const F4 grLink = broadcast2 (gr);
-        const F4 geff = gr + (grLink - gr) * link;
-        const F4 y = xin * fastmath::gainOf (geff);
+        F4 geff, exponent;
+        if (fullLink)
+        {
+            geff = grLink;
+            exponent = grLink * toExponent;
+        }
+        else
+        {
+            const F4 spread = grLink - gr;
+            geff = mulAdd (spread, link, gr);
+            exponent = mulAdd (spread, linkToExponent, gr * toExponent);
+        }
+        const F4 gain = bitAnd (greaterThan (geff, floorDb), fastmath::exp2 (max (exponent, set1 (-125.0f))));
 
-        F4 shaped = y;
+        F4 shaped;
         if constexpr (coloured)
         {
-            const F4 reduction = -geff;
-            const F4 drive = min (set1 (3.0f), (driveBase + drivePerDb * reduction) * driveScale);
+            const F4 drive = min (set1 (3.0f), (driveBase + drivePerDb * -geff) * driveScale);
             const F4 k = max (set1 (0.05f), drive * kScale);
-            const F4 yc = Limited ? y : min (max (y, set1 (-8.0f)), set1 (8.0f));
+            const F4 kx = k * xin;
+            fastmath::Fraction out;
             if constexpr (fet)
             {
-                const F4 u = k * (yc + set1 (0.08f) * drive * yc * yc);
-                shaped = (Limited ? fastmath::tanhLimited (u) : fastmath::tanh (u)) / k;
+                // u = k (y + 0.08 drive y^2) with y = xin gain.
+                F4 u;
+                if constexpr (Limited)
+                {
+                    u = gain * mulAdd (set1 (0.08f) * drive * kx * xin, gain, kx);
+                }
+                else
+                {
+                    const F4 yc = min (max (xin * gain, set1 (-8.0f)), set1 (8.0f));
+                    u = fastmath::tanhRange (yc * mulAdd (set1 (0.08f) * drive * k, yc, k));
+                }
+                const auto t = fastmath::tanhFraction (u);
+                out = { t.num, t.den * k };
             }
             else
             {
-                // Both tangents of both channels in one vector: the signal's in
-                // lanes 0, 1, the bias's in lanes 2, 3.
-                const F4 arguments = lowHalves (k * (yc + set1 (0.15f)), set1 (0.15f) * k);
-                const F4 t = Limited ? fastmath::tanhLimited (arguments) : fastmath::tanh (arguments);
-                shaped = (t - highHalf (t)) / k;
+                // (tanh (k (y + 0.15)) - tanh (0.15 k)) / k as one fraction;
+                // the bias term does not depend on the signal and is ready early.
+                const F4 bias = set1 (0.15f) * k;
+                F4 a;
+                if constexpr (Limited)
+                    a = mulAdd (gain, kx, bias);
+                else
+                    a = fastmath::tanhRange (k * (min (max (xin * gain, set1 (-8.0f)), set1 (8.0f)) + set1 (0.15f)));
+                const F4 tanhBias = fastmath::tanhLimited (bias);
+                const auto t = fastmath::tanhFraction (a);
+                out = { t.num - tanhBias * t.den, t.den * k };
             }
+            shaped = out.num / out.den;
+            carried = out;
+        }
+        else
+        {
+            shaped = xin * gain;
         }
         feedback = shaped;
 
@@ -222,17 +295,28 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         sums.largestReduction = largest;
 }
 
+template <int Mode, bool Stereo, bool Limited>
+void runDetectorSource (DetectorLanes& det, FilterLanes& flt, ChannelState& state, const SubBlockJob& job,
+                        MeterSums& sums) noexcept
+{
+    constexpr bool feedbackCharacter = Mode >= 0 && Mode <= 2;
+    if constexpr (feedbackCharacter)
+        if (job.scLeft == nullptr && !job.filterOn)
+            return runSamples<Mode, Stereo, Limited, true> (det, flt, state, job, sums);
+    runSamples<Mode, Stereo, Limited, false> (det, flt, state, job, sums);
+}
+
 template <int Mode>
 void runCharacter (DetectorLanes& det, FilterLanes& flt, ChannelState& state, const SubBlockJob& job,
                    MeterSums& sums) noexcept
 {
     const bool limited = job.inputBound <= 3.3f;
     if (job.stereo)
-        limited ? runSamples<Mode, true, true> (det, flt, state, job, sums)
-                : runSamples<Mode, true, false> (det, flt, state, job, sums);
+        limited ? runDetectorSource<Mode, true, true> (det, flt, state, job, sums)
+                : runDetectorSource<Mode, true, false> (det, flt, state, job, sums);
     else
-        limited ? runSamples<Mode, false, true> (det, flt, state, job, sums)
-                : runSamples<Mode, false, false> (det, flt, state, job, sums);
+        limited ? runDetectorSource<Mode, false, true> (det, flt, state, job, sums)
+                : runDetectorSource<Mode, false, false> (det, flt, state, job, sums);
 }
 
 /** Runs one sub-block with the loop of the job's character. */

@@ -44,14 +44,18 @@ inline F4 decibelsOf (F4 x) noexcept
     const F4 p47 = mulAdd (p67, r2, p45);
     const F4 p = mulAdd (p47, r4, p03);
 
-    return mulAdd (toFloat (exponent), set1 (static_cast<float> (db)), r * p);
+    return mulAdd (r, p, toFloat (exponent) * set1 (static_cast<float> (db)));
 }
 
-/** 2^x for x in [-126, 0]. Relative error at most 2.5e-7. */
+/** 2^x for x in [-125, 1]; outside it the result is undefined (callers mask it).
+    Relative error at most 2.5e-7. */
 inline F4 exp2 (F4 x) noexcept
 {
-    const I4 n = toIntRounded (x);
-    const F4 f = x - toFloat (n); // [-0.5, 0.5]
+    // Adding 1.5 * 2^23 rounds x to the nearest integer n and leaves n in the
+    // low mantissa bits, from where the final scaling takes it.
+    const F4 magic = set1 (12582912.0f);
+    const F4 shifted = x + magic;
+    const F4 f = x - (shifted - magic); // [-0.5, 0.5]
 
     const F4 c0 = set1 (1.000000072e+00f);
     const F4 c1 = set1 (6.931469671e-01f);
@@ -66,22 +70,31 @@ inline F4 exp2 (F4 x) noexcept
     const F4 p45 = mulAdd (c5, f, c4);
     const F4 p = mulAdd (mulAdd (p45, f2, p23), f2, p01);
 
-    // Scale by 2^n through the exponent bits.
-    return asFloat (asInt (p) + shiftLeft<23> (n));
+    // Scale by 2^n through the exponent bits (the magic's own bits shift out).
+    return asFloat (asInt (p) + shiftLeft<23> (asInt (shifted)));
 }
+
+/** log2 (10) / 20: 10^(dB / 20) = 2^(dB * this). */
+inline constexpr float log2Of10Over20 = 0.16609640474436813f;
 
 /** The gain of a level in dB: 10^(dB / 20) for dB > -100, else 0. */
 inline F4 gainOf (F4 decibels) noexcept
 {
-    constexpr float log2Of10Over20 = 0.16609640474436813f;
     const F4 audible = greaterThan (decibels, set1 (-100.0f));
     return bitAnd (audible, exp2 (max (decibels, set1 (-100.0f)) * set1 (log2Of10Over20)));
 }
 
-/** tanh (u) for |u| <= 9, as u * P (u^2) / Q (u^2) with P of degree 5 and Q of
-    degree 4. Beyond 9, tanh rounds to +-1 in float; callers limit u first.
-    Absolute error at most 1.5e-7, relative error at most 3e-7. */
-inline F4 tanhLimited (F4 u) noexcept
+/** A value kept as a fraction, so that a caller can take its logarithm as
+    the difference of two without dividing first. */
+struct Fraction
+{
+    F4 num, den;
+};
+
+/** tanh (u) for |u| <= 9 as the fraction u * P (u^2) / Q (u^2), P of degree 5
+    and Q of degree 4 (Q >= 1). Beyond 9, tanh rounds to +-1 in float; callers
+    limit u first. */
+inline Fraction tanhFraction (F4 u) noexcept
 {
     const F4 s = u * u;
     const F4 s2 = s * s;
@@ -96,13 +109,26 @@ inline F4 tanhLimited (F4 u) noexcept
     const F4 q23 = mulAdd (set1 (3.940743606e-04f), s, set1 (2.725022393e-02f));
     const F4 q = mulAdd (set1 (1.289055641e-06f), s4, mulAdd (q23, s2, q01));
 
-    return u * p / q;
+    return { u * p, q };
+}
+
+/** tanh (u) for |u| <= 9. Absolute error at most 1.5e-7, relative error at most 3e-7. */
+inline F4 tanhLimited (F4 u) noexcept
+{
+    const Fraction t = tanhFraction (u);
+    return t.num / t.den;
+}
+
+/** u limited to the range of tanhFraction. */
+inline F4 tanhRange (F4 u) noexcept
+{
+    return min (max (u, set1 (-9.0f)), set1 (9.0f));
 }
 
 /** tanh (u) for any finite u. */
 inline F4 tanh (F4 u) noexcept
 {
-    return tanhLimited (min (max (u, set1 (-9.0f)), set1 (9.0f)));
+    return tanhLimited (tanhRange (u));
 }
 
 } // namespace comp::lanes::MORVANE_LANES_ISA::fastmath
