@@ -17,10 +17,17 @@ inline F4 sanitised (F4 a) noexcept
 }
 
 /** The character's gain computer on all lanes: detector output in dB to a
-    reduction in dB (0 or negative). */
+    reduction in dB (0 or negative), and the same reduction scaled to the
+    exponent of two of its gain (dB * log2 (10) / 20), computed side by side
+    so that the gain does not wait for a scaling step. */
 template <int Mode>
 struct GainComputer
 {
+    struct Reduction
+    {
+        F4 db, exponent;
+    };
+
     explicit GainComputer (const CharacterSettings& c) noexcept
         : offset (set1 (c.offset)),
           knee (set1 (c.knee)),
@@ -28,16 +35,18 @@ struct GainComputer
           halfKnee (set1 (c.knee * 0.5f)),
           inverseTwoKnee (set1 (c.knee > 0.0f ? 1.0f / (2.0f * c.knee) : 0.0f)),
           minusSlope (set1 (-c.slope)),
+          minusSlopeExp (set1 (-c.slope * fastmath::log2Of10Over20)),
           quadratic (set1 (c.knee > 0.0f ? -c.slope / (2.0f * c.knee) : 0.0f)),
+          quadraticExp (set1 (c.knee > 0.0f ? -c.slope / (2.0f * c.knee) * fastmath::log2Of10Over20 : 0.0f)),
           hardKnee (c.hardKnee)
     {
     }
 
-    F4 operator() (F4 detectorDb) const noexcept
+    Reduction operator() (F4 detectorDb) const noexcept
     {
         if constexpr (Mode < 0 || Mode > 3)
         {
-            return zero();
+            return { zero(), zero() };
         }
         else
         {
@@ -45,11 +54,14 @@ struct GainComputer
             if constexpr (Mode == 3)
             {
                 if (hardKnee)
-                    return bitAnd (greaterThan (o, zero()), minusSlope * o);
+                {
+                    const F4 over = greaterThan (o, zero());
+                    return { bitAnd (over, minusSlope * o), bitAnd (over, minusSlopeExp * o) };
+                }
             }
             const F4 twoO = o + o;
             const F4 t = o + halfKnee;
-            const F4 below = lessThan (twoO, minusKnee);
+            const F4 inOrAboveKnee = greaterEqual (twoO, minusKnee);
             const F4 above = greaterThan (twoO, knee);
             if constexpr (Mode == 1)
             {
@@ -59,17 +71,20 @@ struct GainComputer
                 const F4 pos = max (zero(), o);
                 const F4 negativeSlope =
                     mulAdd (set1 (-4.0f), pos, set1 (-15.0f)) / mulAdd (set1 (5.0f), pos, set1 (30.0f));
-                const F4 shape = select (above, o, t * t * inverseTwoKnee);
-                return select (below, zero(), negativeSlope * shape);
+                const F4 shape = bitAnd (inOrAboveKnee, select (above, o, t * t * inverseTwoKnee));
+                const F4 db = negativeSlope * shape;
+                return { db, db * set1 (fastmath::log2Of10Over20) };
             }
             else
             {
-                return select (below, zero(), select (above, minusSlope * o, t * t * quadratic));
+                const F4 tt = t * t;
+                return { bitAnd (inOrAboveKnee, select (above, minusSlope * o, tt * quadratic)),
+                         bitAnd (inOrAboveKnee, select (above, minusSlopeExp * o, tt * quadraticExp)) };
             }
         }
     }
 
-    F4 offset, knee, minusKnee, halfKnee, inverseTwoKnee, minusSlope, quadratic;
+    F4 offset, knee, minusKnee, halfKnee, inverseTwoKnee, minusSlope, minusSlopeExp, quadratic, quadraticExp;
     bool hardKnee;
 };
 
@@ -117,17 +132,21 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     F4 s1 = load (flt.s1), s2 = load (flt.s2);
     const F4 g = set1 (flt.g), h = set1 (flt.h), gPlusR2 = set1 (flt.g + flt.r2);
 
-    const F4 optoOffset = set1 (job.optoOffset);
+    // The Opto offset joins the level inside the logarithm and its floor: the
+    // level is max (-100, 20 log10 |d|) + offset, and 0 reads as the floor.
+    const float offsetDb = opto ? job.optoOffset : 0.0f;
+    const F4 levelOffset = set (offsetDb, offsetDb, 0.0f, 0.0f);
+    const F4 levelFloor = set1 (-100.0f + offsetDb);
     const F4 link = set1 (job.linkAmount);
-    const F4 toExponent = set1 (fastmath::log2Of10Over20);
-    const F4 linkToExponent = set1 (job.linkAmount * fastmath::log2Of10Over20);
     const F4 floorDb = set1 (-100.0f), ceilingDb = set1 (40.0f);
     const F4 one = set1 (1.0f);
 
-    // Colour stage constants.
-    const F4 driveBase = set1 (character.driveBase), drivePerDb = set1 (character.drivePerDb);
-    const F4 driveScale = set1 (character.driveScale);
-    const F4 kScale = set1 (fet ? 0.5f : (opto ? 0.3f : 0.45f));
+    // Colour stage: k = max (0.05, kScale min (3, drive)) with
+    // drive = (base + perDb reduction) scale, folded into one multiply-add.
+    const float kScale = fet ? 0.5f : (opto ? 0.3f : 0.45f);
+    const F4 kBase = set1 (character.driveBase * character.driveScale * kScale);
+    const F4 kPerDb = set1 (character.drivePerDb * character.driveScale * kScale);
+    const F4 kCeiling = set1 (3.0f * kScale);
 
     F4 largestReduction = zero();
 
@@ -146,8 +165,8 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         if constexpr (Direct)
         {
             d = feedback;
-            const F4 logs = fastmath::decibelsOf (abs (lowHalves (carried.num, carried.den)));
-            level = select (notEqual (carried.num, zero()), max (floorDb, logs - highHalf (logs)), floorDb);
+            const F4 logs = fastmath::decibelsOf (abs (lowHalves (carried.num, carried.den)), levelOffset);
+            level = max (levelFloor, logs - highHalf (logs));
         }
         else
         {
@@ -171,11 +190,9 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                 s2 = yBP * g + yLP;
                 d = yHP;
             }
-            level = select (notEqual (d, zero()), max (floorDb, fastmath::decibelsOf (abs (d))), floorDb);
+            level = max (levelFloor, fastmath::decibelsOf (abs (d), levelOffset));
         }
 
-        if constexpr (opto)
-            level = level + optoOffset;
         level = Stereo ? withLinkMax (level) : withLinkLeft (level);
         if (needsFloor)
             level = max (level, floorDb);
@@ -186,15 +203,18 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         F4 detectorOut;
         if constexpr (opto)
         {
-            fast = level + (fast - level) * select (lessThan (fast, level), attack, fastRelease);
-            slow = level + (slow - level) * select (lessThan (slow, level), attack, slowRelease);
+            const F4 fastGap = fast - level, slowGap = slow - level;
+            fast = select (lessThan (fast, level), level + fastGap * attack, level + fastGap * fastRelease);
+            slow = select (lessThan (slow, level), level + slowGap * attack, level + slowGap * slowRelease);
             detectorOut = set1 (0.55f) * fast + set1 (0.45f) * slow;
             const F4 target = bitAnd (lessEqual (lastGr, zero()), -lastGr);
             memory = target + (memory - target) * select (greaterThan (target, memory), memoryRise, memoryFall);
         }
         else
         {
-            envelope = level + (envelope - level) * select (lessThan (envelope, level), attack, release);
+            // Both ballistics side by side, then the one that applies.
+            const F4 gap = envelope - level;
+            envelope = select (lessThan (envelope, level), level + gap * attack, level + gap * release);
             detectorOut = envelope;
             const F4 target = bitAnd (lessThan (lastGr, set1 (-0.5f)), one);
             density = target + (density - target) * select (greaterThan (target, density), densityRise, densityFall);
@@ -203,42 +223,47 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         // Reduction, stereo link and gain. The exponent of the gain is formed
         // from the reductions directly rather than from the linked reduction
         // in dB, one step shorter.
-        const F4 gr = gainComputer (detectorOut);
+        const auto reduction = gainComputer (detectorOut);
+        const F4 gr = reduction.db;
         lastGr = gr;
         const F4 grLink = broadcast2 (gr);
         F4 geff, exponent;
         if (fullLink)
         {
             geff = grLink;
-            exponent = grLink * toExponent;
+            exponent = broadcast2 (reduction.exponent);
         }
         else
         {
-            const F4 spread = grLink - gr;
-            geff = mulAdd (spread, link, gr);
-            exponent = mulAdd (spread, linkToExponent, gr * toExponent);
+            geff = mulAdd (grLink - gr, link, gr);
+            exponent = mulAdd (broadcast2 (reduction.exponent) - reduction.exponent, link, reduction.exponent);
         }
-        const F4 gain = bitAnd (greaterThan (geff, floorDb), fastmath::exp2 (max (exponent, set1 (-125.0f))));
+        // Reductions reach -100 dB at most a few dB apart from -140 dB, far
+        // inside exp2's range; below -100 dB the gain is 0.
+        const F4 gain = bitAnd (greaterThan (geff, floorDb), fastmath::exp2 (exponent));
 
         F4 shaped;
         if constexpr (coloured)
         {
-            const F4 drive = min (set1 (3.0f), (driveBase + drivePerDb * -geff) * driveScale);
-            const F4 k = max (set1 (0.05f), drive * kScale);
+            // k = max (0.05, scale min (3, drive)) in one step from the
+            // reduction; in FET and Tube the drive's base keeps k above 0.05.
+            F4 k = min (kCeiling, mulAdd (kPerDb, -geff, kBase));
+            if constexpr (opto)
+                k = max (set1 (0.05f), k);
             const F4 kx = k * xin;
             fastmath::Fraction out;
             if constexpr (fet)
             {
-                // u = k (y + 0.08 drive y^2) with y = xin gain.
+                // u = k (y + 0.08 drive y^2) with y = xin gain and drive = 2k.
                 F4 u;
                 if constexpr (Limited)
                 {
-                    u = gain * mulAdd (set1 (0.08f) * drive * kx * xin, gain, kx);
+                    u = gain * mulAdd (set1 (0.16f) * kx * kx, gain, kx);
                 }
                 else
                 {
                     const F4 yc = min (max (xin * gain, set1 (-8.0f)), set1 (8.0f));
-                    u = fastmath::tanhRange (yc * mulAdd (set1 (0.08f) * drive * k, yc, k));
+                    u = fastmath::tanhRange (yc * mulAdd (set1 (0.16f) * k * k, yc, k));
                 }
                 const auto t = fastmath::tanhFraction (u);
                 out = { t.num, t.den * k };

@@ -10,10 +10,11 @@
 namespace comp::lanes::MORVANE_LANES_ISA::fastmath
 {
 
-/** 20 log10 (x) for finite x > 0 (normal or subnormal: a subnormal reads as
-    less than -700 dB, which every caller floors at -100).
+/** 20 log10 (x) + addend for finite x >= 0. Zero and subnormals read as less
+    than -700 dB, which every caller floors at -100 dB. The addend costs no
+    step on the dependency chain (it joins the exponent's term).
     Error at most 1.5e-6 dB plus 2 ulp of the result. */
-inline F4 decibelsOf (F4 x) noexcept
+inline F4 decibelsOf (F4 x, F4 addend) noexcept
 {
     // x = 2^e * z with z in [sqrt(1/2), sqrt(2)); log2 (x) = e + log2 (1 + r), r = z - 1.
     const I4 bits = asInt (x);
@@ -44,7 +45,12 @@ inline F4 decibelsOf (F4 x) noexcept
     const F4 p47 = mulAdd (p67, r2, p45);
     const F4 p = mulAdd (p47, r4, p03);
 
-    return mulAdd (r, p, toFloat (exponent) * set1 (static_cast<float> (db)));
+    return mulAdd (r, p, mulAdd (toFloat (exponent), set1 (static_cast<float> (db)), addend));
+}
+
+inline F4 decibelsOf (F4 x) noexcept
+{
+    return decibelsOf (x, zero());
 }
 
 /** 2^x for x in [-125, 1]; outside it the result is undefined (callers mask it).

@@ -71,6 +71,7 @@ inline F4 mulAdd (F4 a, F4 b, F4 c) noexcept
 inline F4 lessThan (F4 a, F4 b) noexcept { return { _mm_cmplt_ps (a.v, b.v) }; }
 inline F4 lessEqual (F4 a, F4 b) noexcept { return { _mm_cmple_ps (a.v, b.v) }; }
 inline F4 greaterThan (F4 a, F4 b) noexcept { return { _mm_cmpgt_ps (a.v, b.v) }; }
+inline F4 greaterEqual (F4 a, F4 b) noexcept { return { _mm_cmpge_ps (a.v, b.v) }; }
 inline F4 notEqual (F4 a, F4 b) noexcept { return { _mm_cmpneq_ps (a.v, b.v) }; }
 /** All-ones where a is finite (a - a is 0 only for finite a). */
 inline F4 isFinite (F4 a) noexcept { return { _mm_cmpeq_ps (_mm_sub_ps (a.v, a.v), _mm_setzero_ps()) }; }
@@ -191,6 +192,7 @@ inline F4 mulAdd (F4 a, F4 b, F4 c) noexcept { MORVANE_LANES_MAP (a.v[i] * b.v[i
 inline F4 lessThan (F4 a, F4 b) noexcept { MORVANE_LANES_MAP (maskFor (a.v[i] < b.v[i])); }
 inline F4 lessEqual (F4 a, F4 b) noexcept { MORVANE_LANES_MAP (maskFor (a.v[i] <= b.v[i])); }
 inline F4 greaterThan (F4 a, F4 b) noexcept { MORVANE_LANES_MAP (maskFor (a.v[i] > b.v[i])); }
+inline F4 greaterEqual (F4 a, F4 b) noexcept { MORVANE_LANES_MAP (maskFor (a.v[i] >= b.v[i])); }
 inline F4 notEqual (F4 a, F4 b) noexcept { MORVANE_LANES_MAP (maskFor (a.v[i] != b.v[i])); }
 inline F4 isFinite (F4 a) noexcept { MORVANE_LANES_MAP (maskFor (a.v[i] - a.v[i] == 0.0f)); }
 inline F4 bitAnd (F4 m, F4 a) noexcept { MORVANE_LANES_MAP (isSet (m.v[i]) ? a.v[i] : 0.0f); }
