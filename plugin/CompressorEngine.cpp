@@ -296,6 +296,17 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
     job.inputBound = subBlockPeak * largestInputGain;
     job.character = characterSettingsFor (p);
 
+    // The colour stage's output is at most |y| (Opto, Tube) or |y| + 0.24 y^2
+    // (FET) with |y| <= min (8, input bound); with the output carried in from
+    // the last sub-block that bounds what the feedback detectors hear.
+    if (p.mode >= mode::fet && p.mode <= mode::tube && !external && !job.filterOn)
+    {
+        const float y = std::min (8.0f, job.inputBound);
+        const float colourBound = p.mode == mode::fet ? y + 0.24f * y * y : y;
+        const float bound = std::max ({ colourBound, std::abs (feedbackL), stereo ? std::abs (feedbackR) : 0.0f });
+        job.belowCeiling = std::isfinite (bound) && 20.0f * std::log10 (bound * 1.001f + 1.0e-30f) + job.optoOffset < 39.0f;
+    }
+
     // 6. The sample loop.
     packDetectors (stereo);
     lanes::MeterSums sums;

@@ -67,6 +67,10 @@ struct SubBlockJob
         when it is at most 3.3, no sample reaches the colour stage's limits and
         the loop leaves them out. */
     float inputBound = 0.0f;
+    /** True when no detector level of the sub-block can exceed the +40 dB
+        ceiling: a feedback character without sidechain or filter whose output
+        is bounded (|tanh (a) - tanh (b)| <= |a - b|) well below it. */
+    bool belowCeiling = false;
 
     // Smoothed values: per-sample arrays while any of them ramps, else the
     // constants (the arrays are then null).

@@ -72,8 +72,7 @@ struct GainComputer
                 const F4 negativeSlope =
                     mulAdd (set1 (-4.0f), pos, set1 (-15.0f)) / mulAdd (set1 (5.0f), pos, set1 (30.0f));
                 const F4 shape = bitAnd (inOrAboveKnee, select (above, o, t * t * inverseTwoKnee));
-                const F4 db = negativeSlope * shape;
-                return { db, db * set1 (fastmath::log2Of10Over20) };
+                return { negativeSlope * shape, negativeSlope * (shape * set1 (fastmath::log2Of10Over20)) };
             }
             else
             {
@@ -106,8 +105,15 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     constexpr bool coloured = fet || opto || tube;
     static_assert (coloured || !Direct, "only the feedback characters detect from their own output");
 
+    // The detectors run shifted by the gain computer's offset (its threshold),
+    // which joins the level inside the logarithm, so that the overshoot is the
+    // detector output itself; the shift is taken off again at the end.
     const CharacterSettings& character = job.character;
-    const GainComputer<Mode> gainComputer (character);
+    const float shiftDb = character.offset;
+    CharacterSettings unshifted = character;
+    unshifted.offset = 0.0f;
+    const GainComputer<Mode> gainComputer (unshifted);
+    const F4 shift = set1 (shiftDb);
     const bool external = job.scLeft != nullptr;
     const bool filterOn = job.filterOn;
     const bool listen = job.listen;
@@ -115,12 +121,11 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     const bool fullLink = job.linkAmount == 1.0f;
 
     // The detector level is at least -100 dB by construction, except after a
-    // negative Opto offset; it stays below +40 dB in FET and Tube when it comes
-    // straight from the colour stage (|output| <= 2 / k <= 22).
+    // negative Opto offset; see SubBlockJob::belowCeiling for its ceiling.
     const bool needsFloor = opto && job.optoOffset < 0.0f;
-    const bool needsCeiling = !(Direct && (fet || tube));
+    const bool needsCeiling = !(Direct && job.belowCeiling);
 
-    F4 envelope = load (det.envelopeDb), fast = load (det.fastDb), slow = load (det.slowDb);
+    F4 envelope = load (det.envelopeDb) + shift, fast = load (det.fastDb) + shift, slow = load (det.slowDb) + shift;
     F4 density = load (det.density), memory = load (det.memoryDb), lastGr = load (det.lastGr);
     const F4 attack = load (det.attackCoeff), release = load (det.releaseCoeff);
     const F4 fastRelease = load (det.fastReleaseCoeff), slowRelease = load (det.slowReleaseCoeff);
@@ -134,11 +139,11 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
 
     // The Opto offset joins the level inside the logarithm and its floor: the
     // level is max (-100, 20 log10 |d|) + offset, and 0 reads as the floor.
-    const float offsetDb = opto ? job.optoOffset : 0.0f;
+    const float offsetDb = (opto ? job.optoOffset : 0.0f) + shiftDb;
     const F4 levelOffset = set (offsetDb, offsetDb, 0.0f, 0.0f);
     const F4 levelFloor = set1 (-100.0f + offsetDb);
     const F4 link = set1 (job.linkAmount);
-    const F4 floorDb = set1 (-100.0f), ceilingDb = set1 (40.0f);
+    const F4 floorDb = set1 (-100.0f), clampFloor = set1 (-100.0f + shiftDb), ceilingDb = set1 (40.0f + shiftDb);
     const F4 one = set1 (1.0f);
 
     // Colour stage: k = max (0.05, kScale min (3, drive)) with
@@ -195,7 +200,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
 
         level = Stereo ? withLinkMax (level) : withLinkLeft (level);
         if (needsFloor)
-            level = max (level, floorDb);
+            level = max (level, clampFloor);
         if (needsCeiling)
             level = min (level, ceilingDb);
 
@@ -204,8 +209,8 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         if constexpr (opto)
         {
             const F4 fastGap = fast - level, slowGap = slow - level;
-            fast = select (lessThan (fast, level), level + fastGap * attack, level + fastGap * fastRelease);
-            slow = select (lessThan (slow, level), level + slowGap * attack, level + slowGap * slowRelease);
+            fast = select (lessThan (fast, level), mulAdd (fastGap, attack, level), mulAdd (fastGap, fastRelease, level));
+            slow = select (lessThan (slow, level), mulAdd (slowGap, attack, level), mulAdd (slowGap, slowRelease, level));
             detectorOut = set1 (0.55f) * fast + set1 (0.45f) * slow;
             const F4 target = bitAnd (lessEqual (lastGr, zero()), -lastGr);
             memory = target + (memory - target) * select (greaterThan (target, memory), memoryRise, memoryFall);
@@ -214,7 +219,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         {
             // Both ballistics side by side, then the one that applies.
             const F4 gap = envelope - level;
-            envelope = select (lessThan (envelope, level), level + gap * attack, level + gap * release);
+            envelope = select (lessThan (envelope, level), mulAdd (gap, attack, level), mulAdd (gap, release, level));
             detectorOut = envelope;
             const F4 target = bitAnd (lessThan (lastGr, set1 (-0.5f)), one);
             density = target + (density - target) * select (greaterThan (target, density), densityRise, densityFall);
@@ -301,9 +306,9 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         largestReduction = max (largestReduction, -geff);
     }
 
-    store (det.envelopeDb, envelope);
-    store (det.fastDb, fast);
-    store (det.slowDb, slow);
+    store (det.envelopeDb, envelope - shift);
+    store (det.fastDb, fast - shift);
+    store (det.slowDb, slow - shift);
     store (det.density, density);
     store (det.memoryDb, memory);
     store (det.lastGr, lastGr);
