@@ -296,6 +296,15 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
     job.inputBound = subBlockPeak * largestInputGain;
     job.character = characterSettingsFor (p);
 
+    // The colour stage's tanh argument is k (y + 0.08 drive y^2) in FET (k <= 1.5,
+    // drive <= 3) and k (y + 0.15) in Opto (k <= 0.9) and Tube (k <= 1.35).
+    {
+        const float y = job.inputBound;
+        const float argumentBound = p.mode == mode::fet ? 1.5f * (y + 0.24f * y * y)
+                                                        : (p.mode == mode::opto ? 0.9f : 1.35f) * (y + 0.15f);
+        job.smallColourArgument = argumentBound <= 3.99f;
+    }
+
     // The colour stage's output is at most |y| (Opto, Tube) or |y| + 0.24 y^2
     // (FET) with |y| <= min (8, input bound); with the output carried in from
     // the last sub-block that bounds what the feedback detectors hear.

@@ -63,10 +63,12 @@ struct SubBlockJob
     bool listen = false;
     float optoOffset = 0.0f;
     float linkAmount = 1.0f;
-    /** The largest |dry sample| times the largest input gain of the sub-block:
-        when it is at most 3.3, no sample reaches the colour stage's limits and
-        the loop leaves them out. */
+    /** The largest |dry sample| times the largest input gain of the sub-block. */
     float inputBound = 0.0f;
+    /** True when, by that bound, every argument of the colour stage's tanh is
+        within +-4 (and every sample within +-8): the loop then leaves the
+        limits out and uses the shorter tanh kernel. */
+    bool smallColourArgument = false;
     /** True when no detector level of the sub-block can exceed the +40 dB
         ceiling: a feedback character without sidechain or filter whose output
         is bounded (|tanh (a) - tanh (b)| <= |a - b|) well below it. */

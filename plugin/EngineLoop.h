@@ -40,6 +40,12 @@ struct GainComputer
           quadraticExp (set1 (c.knee > 0.0f ? -c.slope / (2.0f * c.knee) * fastmath::log2Of10Over20 : 0.0f)),
           hardKnee (c.hardKnee)
     {
+        const float q = c.knee > 0.0f ? -c.slope / (2.0f * c.knee) : 0.0f;
+        const float h = c.knee * 0.5f;
+        quadraticLinear = set1 (2.0f * q * h);
+        quadraticConstant = set1 (q * h * h);
+        quadraticLinearExp = set1 (2.0f * q * h * fastmath::log2Of10Over20);
+        quadraticConstantExp = set1 (q * h * h * fastmath::log2Of10Over20);
     }
 
     Reduction operator() (F4 detectorDb) const noexcept
@@ -76,14 +82,19 @@ struct GainComputer
             }
             else
             {
-                const F4 tt = t * t;
-                return { bitAnd (inOrAboveKnee, select (above, minusSlope * o, tt * quadratic)),
-                         bitAnd (inOrAboveKnee, select (above, minusSlopeExp * o, tt * quadraticExp)) };
+                // q (o + W/2)^2 expanded in o, which is small inside the knee
+                // (|o| <= W/2), so nothing cancels: one step shorter.
+                const F4 o2 = o * o;
+                const F4 inKnee = mulAdd (o2, quadratic, mulAdd (quadraticLinear, o, quadraticConstant));
+                const F4 inKneeExp = mulAdd (o2, quadraticExp, mulAdd (quadraticLinearExp, o, quadraticConstantExp));
+                return { bitAnd (inOrAboveKnee, select (above, minusSlope * o, inKnee)),
+                         bitAnd (inOrAboveKnee, select (above, minusSlopeExp * o, inKneeExp)) };
             }
         }
     }
 
     F4 offset, knee, minusKnee, halfKnee, inverseTwoKnee, minusSlope, minusSlopeExp, quadratic, quadraticExp;
+    F4 quadraticLinear, quadraticConstant, quadraticLinearExp, quadraticConstantExp;
     bool hardKnee;
 };
 
@@ -91,8 +102,9 @@ struct GainComputer
 
     Mode is the character (-1 for an unknown one). Limited says that the
     sub-block's input bound keeps every sample inside the colour stage's
-    limits (|y| <= 8, |tanh argument| <= 9), so that the limiting can be left
-    out without changing a result. Direct says that the detector hears the
+    limits (|y| <= 8) and every tanh argument within +-4, so that the limiting
+    can be left out without changing a result and the shorter tanh kernel
+    serves. Direct says that the detector hears the
     colour stage's previous output unfiltered (a feedback character without
     external sidechain or filter): that output is then carried as a fraction
     and its level taken as the difference of two logarithms, which keeps the
@@ -270,7 +282,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                     const F4 yc = min (max (xin * gain, set1 (-8.0f)), set1 (8.0f));
                     u = fastmath::tanhRange (yc * mulAdd (set1 (0.16f) * k * k, yc, k));
                 }
-                const auto t = fastmath::tanhFraction (u);
+                const auto t = Limited ? fastmath::tanhFractionSmall (u) : fastmath::tanhFraction (u);
                 out = { t.num, t.den * k };
             }
             else
@@ -283,8 +295,9 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                     a = mulAdd (gain, kx, bias);
                 else
                     a = fastmath::tanhRange (k * (min (max (xin * gain, set1 (-8.0f)), set1 (8.0f)) + set1 (0.15f)));
-                const F4 tanhBias = fastmath::tanhLimited (bias);
-                const auto t = fastmath::tanhFraction (a);
+                const auto b = fastmath::tanhFractionSmall (bias); // 0.15 k <= 0.2
+                const F4 tanhBias = b.num / b.den;
+                const auto t = Limited ? fastmath::tanhFractionSmall (a) : fastmath::tanhFraction (a);
                 out = { t.num - tanhBias * t.den, t.den * k };
             }
             shaped = out.num / out.den;
@@ -340,7 +353,7 @@ template <int Mode>
 void runCharacter (DetectorLanes& det, FilterLanes& flt, ChannelState& state, const SubBlockJob& job,
                    MeterSums& sums) noexcept
 {
-    const bool limited = job.inputBound <= 3.3f;
+    const bool limited = job.smallColourArgument;
     if (job.stereo)
         limited ? runDetectorSource<Mode, true, true> (det, flt, state, job, sums)
                 : runDetectorSource<Mode, true, false> (det, flt, state, job, sums);

@@ -118,6 +118,19 @@ inline Fraction tanhFraction (F4 u) noexcept
     return { u * p, q };
 }
 
+/** tanh (u) for |u| <= 4 as the fraction u * P (u^2) / Q (u^2), P and Q of
+    degree 3: one multiplication less on the dependency chain than tanhFraction. */
+inline Fraction tanhFractionSmall (F4 u) noexcept
+{
+    const F4 s = u * u;
+    const F4 s2 = s * s;
+    const F4 p01 = mulAdd (set1 (1.264058634e-01f), s, set1 (9.999999929e-01f));
+    const F4 p23 = mulAdd (set1 (5.810704012e-06f), s, set1 (2.603383042e-03f));
+    const F4 q01 = mulAdd (set1 (4.597391093e-01f), s, set1 (1.0f));
+    const F4 q23 = mulAdd (set1 (1.808921419e-04f), s, set1 (2.251659864e-02f));
+    return { u * mulAdd (p23, s2, p01), mulAdd (q23, s2, q01) };
+}
+
 /** tanh (u) for |u| <= 9. Absolute error at most 1.5e-7, relative error at most 3e-7. */
 inline F4 tanhLimited (F4 u) noexcept
 {
