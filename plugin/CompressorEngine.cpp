@@ -94,8 +94,7 @@ void CompressorEngine::prepare (double newSampleRate, int maximumBlockSize)
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
 
     const int samples = juce::jmax (1, maximumBlockSize);
-    if (dryBuffer.getNumChannels() != 2 || dryBuffer.getNumSamples() != samples)
-        dryBuffer.setSize (2, samples);
+    maximumSubBlock = samples;
     if (rampBuffer.getNumChannels() != 4 || rampBuffer.getNumSamples() != samples)
         rampBuffer.setSize (4, samples);
 
@@ -208,25 +207,25 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
     const bool sidechainCovers = sidechain != nullptr && sidechain->getNumSamples() >= start + n;
     const int sidechainChannels = sidechainCovers ? juce::jmin (2, sidechain->getNumChannels()) : 0;
 
-    // 2, 3. Sanitise in place, keep the dry input for mix and bypass, and
-    // meter it; the sub-block's peak also bounds what the colour stage sees.
+    // 2, 3. The loop reads each sample, sanitises it and keeps it as the dry
+    // signal for mix and bypass before it writes the output in its place.
+    // Here only the sub-block's peak is needed, as a bound for the colour
+    // stage (non-finite samples become 0 in the loop; a NaN is skipped here,
+    // an infinity makes the bound infinite).
     float subBlockPeak = 0.0f;
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        auto* data = buffer.getWritePointer (ch, start);
-        auto* dry = dryBuffer.getWritePointer (ch);
-        double squares = 0.0;
-        for (int i = 0; i < n; ++i)
-        {
-            const float x = sanitised (data[i]);
-            data[i] = x;
-            dry[i] = x;
-            squares += static_cast<double> (x) * x;
-            subBlockPeak = std::max (subBlockPeak, std::abs (x));
-        }
-        acc.inputSquares += squares;
+        const auto* data = buffer.getReadPointer (ch, start);
+        float peaks[8] = {};
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            for (int k = 0; k < 8; ++k)
+                peaks[k] = std::max (peaks[k], std::abs (data[i + k]));
+        for (; i < n; ++i)
+            peaks[0] = std::max (peaks[0], std::abs (data[i]));
+        for (float peak : peaks)
+            subBlockPeak = std::max (subBlockPeak, peak);
     }
-    acc.inputPeak = std::max (acc.inputPeak, subBlockPeak);
 
     // 4. External sidechain selection.
     const bool external = sidechainCovers && p.extSc && sidechainChannels > 0;
@@ -281,8 +280,6 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
 
     job.n = n;
     job.stereo = stereo;
-    job.dryL = dryBuffer.getReadPointer (0);
-    job.dryR = dryBuffer.getReadPointer (1);
     job.outL = buffer.getWritePointer (0, start);
     job.outR = stereo ? buffer.getWritePointer (1, start) : nullptr;
     if (external)
@@ -322,20 +319,10 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
     runSubBlock (detectorLanes, scFilter, channelLanes, job, sums);
     unpackDetectors (stereo);
 
-    // Output meters from what was written.
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        const auto* out = buffer.getReadPointer (ch, start);
-        double squares = 0.0;
-        float peak = acc.outputPeak;
-        for (int i = 0; i < n; ++i)
-        {
-            squares += static_cast<double> (out[i]) * out[i];
-            peak = std::max (peak, std::abs (out[i]));
-        }
-        acc.outputSquares += squares;
-        acc.outputPeak = peak;
-    }
+    acc.inputSquares += sums.inputSquares;
+    acc.outputSquares += sums.outputSquares;
+    acc.inputPeak = std::max (acc.inputPeak, sums.inputPeak);
+    acc.outputPeak = std::max (acc.outputPeak, sums.outputPeak);
     acc.largestReduction = std::max (acc.largestReduction, sums.largestReduction);
 }
 

@@ -61,7 +61,7 @@ public:
     MeterRecord meters;
 
     double getSampleRate() const noexcept { return sampleRate; }
-    int getMaximumSubBlock() const noexcept { return juce::jmax (1, dryBuffer.getNumSamples()); }
+    int getMaximumSubBlock() const noexcept { return maximumSubBlock; }
 
     /** Read access to the left channel's detector state, for tests. */
     const LevelDetector& getDetectorLeft() const noexcept { return detectorL; }
@@ -90,7 +90,9 @@ private:
                           Accumulators& acc) noexcept;
 
     double sampleRate = 44100.0;
-    juce::AudioBuffer<float> dryBuffer;
+    // The longest sub-block: the maximum block size given to prepare. The loop
+    // keeps each dry sample in a register, so no copy of the block is needed.
+    int maximumSubBlock = 1;
     LevelDetector detectorL, detectorR, detectorLink;
     float lastGrL = 0.0f, lastGrR = 0.0f, lastGrLink = 0.0f;
     float feedbackL = 0.0f, feedbackR = 0.0f;

@@ -53,8 +53,8 @@ struct SubBlockJob
 {
     int n = 0;
     bool stereo = true;
-    const float* dryL = nullptr;
-    const float* dryR = nullptr;
+    // The channels, processed in place: each sample is read (and sanitised)
+    // before its output is written.
     float* outL = nullptr;
     float* outR = nullptr;
     const float* scLeft = nullptr; // non-null when the external sidechain is active
@@ -91,10 +91,11 @@ struct ChannelState
     alignas (16) float feedback[4] = {}; // lanes 0, 1: the colour stage's last output
 };
 
-/** Accumulated over one process call for the meters (the level meters are
-    summed outside the loop, from the buffers). */
+/** Accumulated over one process call for the meters. */
 struct MeterSums
 {
+    double inputSquares = 0.0, outputSquares = 0.0;
+    float inputPeak = 0.0f, outputPeak = 0.0f;
     float largestReduction = 0.0f; // the largest applied reduction, positive dB
 };
 

@@ -166,6 +166,9 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     const F4 kCeiling = set1 (3.0f * kScale);
 
     F4 largestReduction = zero();
+    F4 inputPeak = zero(), outputPeak = zero();
+    double inputSquares = 0.0, outputSquares = 0.0;
+    const F4 channels = channelMask (Stereo);
 
     for (int i = 0; i < job.n; ++i)
     {
@@ -174,8 +177,10 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         const float m = ramps ? job.mix[i] : job.mixConst;
         const float w = ramps ? job.wet[i] : job.wetConst;
 
-        const F4 x = pair (job.dryL[i], Stereo ? job.dryR[i] : 0.0f);
+        const F4 x = sanitised (pair (job.outL[i], Stereo ? job.outR[i] : 0.0f));
         const F4 xin = x * set1 (gIn);
+        inputSquares += squaresOfPair (x);
+        inputPeak = max (inputPeak, abs (x));
 
         // The detector signal d and its level.
         F4 d, level;
@@ -315,6 +320,9 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         job.outL[i] = lane0 (o);
         if constexpr (Stereo)
             job.outR[i] = lane1 (o);
+        const F4 written = bitAnd (channels, o);
+        outputSquares += squaresOfPair (written);
+        outputPeak = max (outputPeak, abs (written));
 
         largestReduction = max (largestReduction, -geff);
     }
@@ -331,11 +339,21 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     if constexpr (Stereo)
         state.feedback[1] = lane1 (feedback);
 
-    float largest = lane0 (largestReduction);
-    if constexpr (Stereo)
-        largest = lane1 (largestReduction) > largest ? lane1 (largestReduction) : largest;
-    if (largest > sums.largestReduction)
-        sums.largestReduction = largest;
+    auto largestOfChannels = [] (F4 a) noexcept
+    {
+        float largest = lane0 (a);
+        if constexpr (Stereo)
+            largest = lane1 (a) > largest ? lane1 (a) : largest;
+        return largest;
+    };
+    // (No std::max here: this file is built per instruction set, and a library
+    // template instantiated in it must not stand in for the other builds'.)
+    auto larger = [] (float a, float b) noexcept { return a > b ? a : b; };
+    sums.largestReduction = larger (sums.largestReduction, largestOfChannels (largestReduction));
+    sums.inputPeak = larger (sums.inputPeak, largestOfChannels (inputPeak));
+    sums.outputPeak = larger (sums.outputPeak, largestOfChannels (outputPeak));
+    sums.inputSquares += inputSquares;
+    sums.outputSquares += outputSquares;
 }
 
 template <int Mode, bool Stereo, bool Limited>

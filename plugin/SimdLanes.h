@@ -42,6 +42,8 @@ struct I4
 inline F4 set1 (float a) noexcept { return { _mm_set1_ps (a) }; }
 inline F4 set (float a, float b, float c, float d) noexcept { return { _mm_setr_ps (a, b, c, d) }; }
 inline F4 zero() noexcept { return { _mm_setzero_ps() }; }
+/** All-ones in lanes 0 and 1 (only 0 when one is false), zeros above. */
+inline F4 channelMask (bool stereo) noexcept { return { _mm_castsi128_ps (_mm_setr_epi32 (-1, stereo ? -1 : 0, 0, 0)) }; }
 inline F4 load (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
 inline void store (float* p, F4 a) noexcept { _mm_storeu_ps (p, a.v); }
 /** Two samples into lanes 0 and 1, zeros above. */
@@ -169,6 +171,7 @@ inline bool isSet (float m) noexcept
 inline F4 set1 (float a) noexcept { return { { a, a, a, a } }; }
 inline F4 set (float a, float b, float c, float d) noexcept { return { { a, b, c, d } }; }
 inline F4 zero() noexcept { return set1 (0.0f); }
+inline F4 channelMask (bool stereo) noexcept { return { { maskFor (true), maskFor (stereo), 0.0f, 0.0f } }; }
 inline F4 load (const float* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
 inline void store (float* p, F4 a) noexcept
 {
