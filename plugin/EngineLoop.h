@@ -303,7 +303,10 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                 const auto b = fastmath::tanhFractionSmall (bias); // 0.15 k <= 0.2
                 const F4 tanhBias = b.num / b.den;
                 const auto t = Limited ? fastmath::tanhFractionSmall (a) : fastmath::tanhFraction (a);
-                out = { t.num - tanhBias * t.den, t.den * k };
+                // Where the argument equals the bias (silence, or a sample too
+                // small to move y + 0.15) the difference is exactly 0, as the
+                // two tangents are; the kernels' rounding must not say otherwise.
+                out = { bitAnd (notEqual (a, bias), t.num - tanhBias * t.den), t.den * k };
             }
             shaped = out.num / out.den;
             carried = out;
