@@ -13,7 +13,7 @@ namespace comp::lanes::MORVANE_LANES_ISA::fastmath
 /** 20 log10 (x) + addend for finite x >= 0. Zero and subnormals read as less
     than -700 dB, which every caller floors at -100 dB. The addend costs no
     step on the dependency chain (it joins the exponent's term).
-    Error at most 1.5e-6 dB plus 2 ulp of the result. */
+    Error at most 1e-6 dB plus 2 ulp of the result for x in [1e-5, 100]. */
 inline F4 decibelsOf (F4 x, F4 addend) noexcept
 {
     // x = 2^e * z with z in [sqrt(1/2), sqrt(2)); log2 (x) = e + log2 (1 + r), r = z - 1.
@@ -54,7 +54,7 @@ inline F4 decibelsOf (F4 x) noexcept
 }
 
 /** 2^x for x in [-125, 1]; outside it the result is undefined (callers mask it).
-    Relative error at most 2.5e-7. */
+    Relative error of the polynomial at most 3e-7. */
 inline F4 exp2 (F4 x) noexcept
 {
     // Adding 1.5 * 2^23 rounds x to the nearest integer n and leaves n in the
@@ -83,7 +83,9 @@ inline F4 exp2 (F4 x) noexcept
 /** log2 (10) / 20: 10^(dB / 20) = 2^(dB * this). */
 inline constexpr float log2Of10Over20 = 0.16609640474436813f;
 
-/** The gain of a level in dB: 10^(dB / 20) for dB > -100, else 0. */
+/** The gain of a level in dB: 10^(dB / 20) for dB > -100, else 0. Relative
+    error at most 3e-7 + 7e-9 per dB below 0 (the scaling to an exponent of two
+    rounds to half an ulp of up to 16.6). */
 inline F4 gainOf (F4 decibels) noexcept
 {
     const F4 audible = greaterThan (decibels, set1 (-100.0f));
@@ -119,7 +121,8 @@ inline Fraction tanhFraction (F4 u) noexcept
 }
 
 /** tanh (u) for |u| <= 4 as the fraction u * P (u^2) / Q (u^2), P and Q of
-    degree 3: one multiplication less on the dependency chain than tanhFraction. */
+    degree 3: one multiplication less on the dependency chain than tanhFraction.
+    Absolute and relative error of the quotient at most 4e-7. */
 inline Fraction tanhFractionSmall (F4 u) noexcept
 {
     const F4 s = u * u;
@@ -131,7 +134,7 @@ inline Fraction tanhFractionSmall (F4 u) noexcept
     return { u * mulAdd (p23, s2, p01), mulAdd (q23, s2, q01) };
 }
 
-/** tanh (u) for |u| <= 9. Absolute error at most 1.5e-7, relative error at most 3e-7. */
+/** tanh (u) for |u| <= 9. Absolute and relative error at most 4e-7. */
 inline F4 tanhLimited (F4 u) noexcept
 {
     const Fraction t = tanhFraction (u);

@@ -1,0 +1,16 @@
+#pragma once
+
+// The engine's vector kernels (plugin/FastMath.h) over arrays whose length is
+// a multiple of 4, one set of functions per instruction set the test builds.
+namespace kerneltest
+{
+#define MORVANE_KERNEL_SET(isa)                                                                                   \
+    void decibels##isa (const float* in, float* out, int n);                                                      \
+    void gain##isa (const float* in, float* out, int n);                                                          \
+    void tanh##isa (const float* in, float* out, int n);                                                          \
+    void tanhSmall##isa (const float* in, float* out, int n);
+MORVANE_KERNEL_SET (Portable)
+MORVANE_KERNEL_SET (Sse2)
+MORVANE_KERNEL_SET (Fma)
+#undef MORVANE_KERNEL_SET
+} // namespace kerneltest
