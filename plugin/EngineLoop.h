@@ -262,7 +262,9 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         }
         // Reductions reach -100 dB at most a few dB apart from -140 dB, far
         // inside exp2's range; below -100 dB the gain is 0.
-        const F4 gain = bitAnd (greaterThan (geff, floorDb), fastmath::exp2 (exponent));
+        const F4 audible = greaterThan (geff, floorDb);
+        const auto power = fastmath::exp2Split (exponent);
+        const F4 gain = bitAnd (audible, power.mantissa * power.scale);
 
         F4 shaped;
         if constexpr (coloured)
@@ -273,6 +275,9 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
             if constexpr (opto)
                 k = max (set1 (0.05f), k);
             const F4 kx = k * xin;
+            // k xin times the gain's power of two (0 where the gain is 0): the
+            // colour argument then waits only for the gain's mantissa.
+            const F4 kxScaled = bitAnd (audible, kx * power.scale);
             fastmath::Fraction out;
             if constexpr (fet)
             {
@@ -280,7 +285,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                 F4 u;
                 if constexpr (Limited)
                 {
-                    u = gain * mulAdd (set1 (0.16f) * kx * kx, gain, kx);
+                    u = power.mantissa * mulAdd (set1 (0.16f) * kxScaled * kxScaled, power.mantissa, kxScaled);
                 }
                 else
                 {
@@ -297,7 +302,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                 const F4 bias = set1 (0.15f) * k;
                 F4 a;
                 if constexpr (Limited)
-                    a = mulAdd (gain, kx, bias);
+                    a = mulAdd (power.mantissa, kxScaled, bias);
                 else
                     a = fastmath::tanhRange (k * (min (max (xin * gain, set1 (-8.0f)), set1 (8.0f)) + set1 (0.15f)));
                 const auto b = fastmath::tanhFractionSmall (bias); // 0.15 k <= 0.2

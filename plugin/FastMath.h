@@ -80,6 +80,31 @@ inline F4 exp2 (F4 x) noexcept
     return asFloat (asInt (p) + shiftLeft<23> (asInt (shifted)));
 }
 
+/** 2^x split into a mantissa in [0.7, 1.42] and the power of two 2^round (x),
+    for x in [-125, 1]: a caller that multiplies the result into something
+    known early scales that instead, and the mantissa is ready one step
+    sooner than exp2's result. */
+struct PowerOfTwo
+{
+    F4 mantissa, scale;
+};
+
+inline PowerOfTwo exp2Split (F4 x) noexcept
+{
+    const F4 magic = set1 (12582912.0f);
+    const F4 shifted = x + magic;
+    const F4 f = x - (shifted - magic);
+
+    const F4 f2 = f * f;
+    const F4 p01 = mulAdd (set1 (6.931469671e-01f), f, set1 (1.000000072e+00f));
+    const F4 p23 = mulAdd (set1 (5.550713290e-02f), f, set1 (2.402211972e-01f));
+    const F4 p45 = mulAdd (set1 (1.327646680e-03f), f, set1 (9.675541293e-03f));
+    const F4 p = mulAdd (mulAdd (p45, f2, p23), f2, p01);
+
+    // (n + 127) << 23 is 2^n; the magic's own bits shift out.
+    return { p, asFloat (shiftLeft<23> (asInt (shifted) + set1i (127))) };
+}
+
 /** log2 (10) / 20: 10^(dB / 20) = 2^(dB * this). */
 inline constexpr float log2Of10Over20 = 0.16609640474436813f;
 
