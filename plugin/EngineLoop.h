@@ -166,8 +166,11 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     const F4 kCeiling = set1 (3.0f * kScale);
 
     F4 largestReduction = zero();
+    // The meters' sums of squares run in float lanes over one sub-block (at
+    // most a few thousand samples: a relative error far below 0.01 dB) and
+    // join the call's double sums at its end.
     F4 inputPeak = zero(), outputPeak = zero();
-    double inputSquares = 0.0, outputSquares = 0.0;
+    F4 inputSquares = zero(), outputSquares = zero();
     const F4 channels = channelMask (Stereo);
 
     for (int i = 0; i < job.n; ++i)
@@ -179,7 +182,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
 
         const F4 x = sanitised (pair (job.outL[i], Stereo ? job.outR[i] : 0.0f));
         const F4 xin = x * set1 (gIn);
-        inputSquares += squaresOfPair (x);
+        inputSquares = mulAdd (x, x, inputSquares);
         inputPeak = max (inputPeak, abs (x));
 
         // The detector signal d and its level.
@@ -305,8 +308,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                     a = mulAdd (power.mantissa, kxScaled, bias);
                 else
                     a = fastmath::tanhRange (k * (min (max (xin * gain, set1 (-8.0f)), set1 (8.0f)) + set1 (0.15f)));
-                const auto b = fastmath::tanhFractionSmall (bias); // 0.15 k <= 0.2
-                const F4 tanhBias = b.num / b.den;
+                const F4 tanhBias = fastmath::tanhOfSmall (bias); // 0.15 k <= 0.2
                 const auto t = Limited ? fastmath::tanhFractionSmall (a) : fastmath::tanhFraction (a);
                 // Where the argument equals the bias (silence, or a sample too
                 // small to move y + 0.15) the difference is exactly 0, as the
@@ -329,7 +331,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         if constexpr (Stereo)
             job.outR[i] = lane1 (o);
         const F4 written = bitAnd (channels, o);
-        outputSquares += squaresOfPair (written);
+        outputSquares = mulAdd (written, written, outputSquares);
         outputPeak = max (outputPeak, abs (written));
 
         largestReduction = max (largestReduction, -geff);
@@ -360,8 +362,8 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     sums.largestReduction = larger (sums.largestReduction, largestOfChannels (largestReduction));
     sums.inputPeak = larger (sums.inputPeak, largestOfChannels (inputPeak));
     sums.outputPeak = larger (sums.outputPeak, largestOfChannels (outputPeak));
-    sums.inputSquares += inputSquares;
-    sums.outputSquares += outputSquares;
+    sums.inputSquares += sumOfPair (inputSquares);
+    sums.outputSquares += sumOfPair (outputSquares);
 }
 
 template <int Mode, bool Stereo, bool Limited>

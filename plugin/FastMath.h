@@ -159,6 +159,19 @@ inline Fraction tanhFractionSmall (F4 u) noexcept
     return { u * mulAdd (p23, s2, p01), mulAdd (q23, s2, q01) };
 }
 
+/** tanh (u) for |u| <= 0.25 by its Taylor series to u^11 (the next term is
+    below 1e-9 of the result): no division. */
+inline F4 tanhOfSmall (F4 u) noexcept
+{
+    const F4 s = u * u;
+    const F4 s2 = s * s;
+    const F4 c01 = mulAdd (set1 (static_cast<float> (2.0 / 15.0)), s, set1 (static_cast<float> (-1.0 / 3.0)));
+    const F4 c23 = mulAdd (set1 (static_cast<float> (62.0 / 2835.0)), s, set1 (static_cast<float> (-17.0 / 315.0)));
+    const F4 c4 = set1 (static_cast<float> (-1382.0 / 155925.0));
+    const F4 series = mulAdd (mulAdd (c4, s2, c23), s2, c01); // -1/3 + 2/15 s - ...
+    return mulAdd (u * s, series, u);
+}
+
 /** tanh (u) for |u| <= 9. Absolute and relative error at most 4e-7. */
 inline F4 tanhLimited (F4 u) noexcept
 {

@@ -124,6 +124,13 @@ inline F4 toFloat (I4 a) noexcept { return { _mm_cvtepi32_ps (a.v) }; }
 /** Rounds to the nearest integer (the default rounding mode). */
 inline I4 toIntRounded (F4 a) noexcept { return { _mm_cvtps_epi32 (a.v) }; }
 
+/** Lanes 0 and 1 added in double, for the meters. */
+inline double sumOfPair (F4 a) noexcept
+{
+    const __m128d d = _mm_cvtps_pd (a.v);
+    return _mm_cvtsd_f64 (_mm_add_sd (d, _mm_unpackhi_pd (d, d)));
+}
+
 /** Sum of lanes 0 and 1 in double, for the meters. */
 inline double squaresOfPair (F4 a) noexcept
 {
@@ -258,6 +265,10 @@ inline double squaresOfPair (F4 a) noexcept
 {
     const double l = a.v[0], r = a.v[1];
     return l * l + r * r;
+}
+inline double sumOfPair (F4 a) noexcept
+{
+    return static_cast<double> (a.v[0]) + static_cast<double> (a.v[1]);
 }
 
 #undef MORVANE_LANES_MAP
