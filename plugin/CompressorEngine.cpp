@@ -53,6 +53,36 @@ lanes::CharacterSettings characterSettingsFor (const EngineParams& p) noexcept
     }
 }
 
+/** Whether every argument of the colour stage stays within +-1 in this
+    sub-block, by bounds: the detector outputs cannot exceed the larger of their
+    state and the loudest level they hear (feedbackBound, the colour stage's
+    output bound, plus the Opto offset), which bounds the reduction, hence the
+    drive and k; with |xin| <= the input bound, |k xin gain| <= k X. */
+bool colourArgumentsBelowOne (const EngineParams& p, const lanes::SubBlockJob& job, float feedbackBound,
+                               float detectorMax) noexcept
+{
+    const auto& c = job.character;
+    const float inputBound = job.inputBound;
+    if (!std::isfinite (inputBound) || !std::isfinite (feedbackBound) || !std::isfinite (detectorMax))
+        return false;
+
+    const float heard = 20.0f * std::log10 (feedbackBound + 1.0e-30f) + job.optoOffset;
+    const float overshoot = std::min (40.0f, std::max (heard, detectorMax)) + c.offset;
+    // Above the knee the reduction is at most slope x overshoot, inside it at
+    // most slope x W / 2; the Opto slope is below 0.8 and its knee 12 dB.
+    const float reductionMax = p.mode == mode::opto ? 0.8f * std::max (overshoot, 6.0f)
+                                                    : c.slope * std::max (overshoot, 0.5f * c.knee);
+
+    const float kScale = p.mode == mode::fet ? 0.5f : (p.mode == mode::opto ? 0.3f : 0.45f);
+    float kMax = std::min (3.0f * kScale, kScale * (c.driveBase + c.drivePerDb * reductionMax) * c.driveScale);
+    kMax = std::max (0.05f, kMax);
+
+    const float kx = kMax * inputBound;
+    if (p.mode == mode::fet)
+        return kx <= 0.98f && kx * (1.0f + 0.16f * kx) <= 0.98f;
+    return kMax * (inputBound + 0.15f) <= 0.98f;
+}
+
 /** The detector members the sample loop carries in lanes. */
 constexpr float LevelDetector::* laneMembers[] = {
     &LevelDetector::envelopeDb,       &LevelDetector::fastDb,           &LevelDetector::slowDb,
@@ -311,6 +341,12 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
         const float colourBound = p.mode == mode::fet ? y + 0.24f * y * y : y;
         const float bound = std::max ({ colourBound, std::abs (feedbackL), stereo ? std::abs (feedbackR) : 0.0f });
         job.belowCeiling = std::isfinite (bound) && 20.0f * std::log10 (bound * 1.001f + 1.0e-30f) + job.optoOffset < 39.0f;
+        float detectorMax = -100.0f;
+        for (const auto* detector : { &detectorL, &detectorR, &detectorLink })
+            detectorMax = std::max ({ detectorMax, p.mode == mode::opto ? std::max (detector->fastDb, detector->slowDb)
+                                                                        : detector->envelopeDb });
+        job.levelBySeries = job.belowCeiling && job.smallColourArgument
+                            && colourArgumentsBelowOne (p, job, bound, detectorMax);
     }
 
     // 6. The sample loop.

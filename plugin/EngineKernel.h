@@ -73,6 +73,11 @@ struct SubBlockJob
         ceiling: a feedback character without sidechain or filter whose output
         is bounded (|tanh (a) - tanh (b)| <= |a - b|) well below it. */
     bool belowCeiling = false;
+    /** True when, by the bounds of the sub-block's input, detector state and
+        drive, every argument of the colour stage stays within +-1 (see
+        EngineLoop.h): the feedback characters may then take the level of the
+        colour stage's output term by term. */
+    bool levelBySeries = false;
 
     // Smoothed values: per-sample arrays while any of them ramps, else the
     // constants (the arrays are then null).

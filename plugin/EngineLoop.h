@@ -109,13 +109,14 @@ struct GainComputer
     external sidechain or filter): that output is then carried as a fraction
     and its level taken as the difference of two logarithms, which keeps the
     division off the chain that runs from one sample to the next. */
-template <int Mode, bool Stereo, bool Limited, bool Direct>
+template <int Mode, bool Stereo, bool Limited, bool Direct, bool Series>
 void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, const SubBlockJob& job,
                  MeterSums& sums) noexcept
 {
     constexpr bool fet = Mode == 0, opto = Mode == 1, tube = Mode == 2, clean = Mode == 3;
     constexpr bool coloured = fet || opto || tube;
     static_assert (coloured || !Direct, "only the feedback characters detect from their own output");
+    static_assert (!Series || (Direct && Limited), "the series need the direct path's bounds");
 
     // The detectors run shifted by the gain computer's offset (its threshold),
     // which joins the level inside the logarithm, so that the overshoot is the
@@ -166,6 +167,13 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     const F4 kCeiling = set1 (3.0f * kScale);
 
     F4 largestReduction = zero();
+
+    // Series: the level of the next sample's detector signal, formed while
+    // this sample is computed. The first comes from the carried output.
+    F4 nextLevel = zero();
+    if constexpr (Series)
+        nextLevel = max (levelFloor, fastmath::decibelsOf (abs (feedback), levelOffset));
+    const F4 silentLevel = set1 (-1.0e30f);
     // The meters' sums of squares run in float lanes over one sub-block (at
     // most a few thousand samples: a relative error far below 0.01 dB) and
     // join the call's double sums at its end.
@@ -187,7 +195,12 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
 
         // The detector signal d and its level.
         F4 d, level;
-        if constexpr (Direct)
+        if constexpr (Series)
+        {
+            d = feedback;
+            level = nextLevel;
+        }
+        else if constexpr (Direct)
         {
             d = feedback;
             const F4 logs = fastmath::decibelsOf (abs (lowHalves (carried.num, carried.den)), levelOffset);
@@ -297,6 +310,14 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                 }
                 const auto t = Limited ? fastmath::tanhFractionSmall (u) : fastmath::tanhFraction (u);
                 out = { t.num, t.den * k };
+                if constexpr (Series)
+                {
+                    // 20 log10 |tanh (u) / k| with u = k xin gain (1 + w), w = 0.16 k xin gain:
+                    // the input's level, the reduction, 20 log10 (1 + w) and 20 log10 (tanh (u) / u).
+                    const F4 secondOrder = set1 (0.16f) * kxScaled * power.mantissa;
+                    const F4 early = select (audible, fastmath::decibelsOf (abs (xin), levelOffset) + geff, silentLevel);
+                    nextLevel = max (levelFloor, (early + fastmath::decibelsOfOnePlus (secondOrder)) + fastmath::levelOfTanhRatio (u * u));
+                }
             }
             else
             {
@@ -314,6 +335,19 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                 // small to move y + 0.15) the difference is exactly 0, as the
                 // two tangents are; the kernels' rounding must not say otherwise.
                 out = { bitAnd (notEqual (a, bias), t.num - tanhBias * t.den), t.den * k };
+                if constexpr (Series)
+                {
+                    // tanh (a) - tanh (b) = sinh (a - b) / (cosh (a) cosh (b)) with
+                    // a - b = v = k xin gain: its level over k is the input's level,
+                    // the reduction, 20 log10 (sinh (v) / v) and minus the two
+                    // 20 log10 cosh; the bias's is ready early.
+                    const F4 v = kxScaled * power.mantissa;
+                    const F4 early = select (audible,
+                                             fastmath::decibelsOf (abs (xin), levelOffset) + geff
+                                                 - fastmath::levelOfCosh (bias * bias),
+                                             silentLevel);
+                    nextLevel = max (levelFloor, early + (fastmath::levelOfSinhRatio (v * v) - fastmath::levelOfCosh (a * a)));
+                }
             }
             shaped = out.num / out.den;
             carried = out;
@@ -373,8 +407,13 @@ void runDetectorSource (DetectorLanes& det, FilterLanes& flt, ChannelState& stat
     constexpr bool feedbackCharacter = Mode >= 0 && Mode <= 2;
     if constexpr (feedbackCharacter)
         if (job.scLeft == nullptr && !job.filterOn)
-            return runSamples<Mode, Stereo, Limited, true> (det, flt, state, job, sums);
-    runSamples<Mode, Stereo, Limited, false> (det, flt, state, job, sums);
+        {
+            if constexpr (Limited)
+                if (job.levelBySeries)
+                    return runSamples<Mode, Stereo, true, true, true> (det, flt, state, job, sums);
+            return runSamples<Mode, Stereo, Limited, true, false> (det, flt, state, job, sums);
+        }
+    runSamples<Mode, Stereo, Limited, false, false> (det, flt, state, job, sums);
 }
 
 template <int Mode>

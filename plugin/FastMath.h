@@ -105,6 +105,52 @@ inline PowerOfTwo exp2Split (F4 x) noexcept
     return { p, asFloat (shiftLeft<23> (asInt (shifted) + set1i (127))) };
 }
 
+// The level of the colour stage's output, term by term (see EngineLoop.h):
+// polynomials in the square of an argument of at most 1, fitted by
+// tools/kernel-fit/fit.py (fit_level_terms, fit_log1p_db); errors in dB.
+
+/** 20 log10 (tanh (u) / u) for s = u^2 in [0, 1]; error at most 1e-8 dB before rounding. */
+inline F4 levelOfTanhRatio (F4 s) noexcept
+{
+    const F4 s2 = s * s, s4 = s2 * s2;
+    const F4 p01 = mulAdd (set1 (-2.895295764e+00f), s, set1 (-5.871069557e-09f));
+    const F4 p23 = mulAdd (set1 (-1.898117909e-01f), s, set1 (6.755520461e-01f));
+    const F4 p45 = mulAdd (set1 (-1.756541242e-02f), s, set1 (5.776168683e-02f));
+    const F4 p67 = mulAdd (set1 (-6.475355786e-04f), s, set1 (4.478826719e-03f));
+    return mulAdd (mulAdd (p67, s2, p45), s4, mulAdd (p23, s2, p01));
+}
+
+/** 20 log10 (sinh (v) / v) for s = v^2 in [0, 1]; error at most 1e-9 dB before rounding. */
+inline F4 levelOfSinhRatio (F4 s) noexcept
+{
+    const F4 s2 = s * s, s4 = s2 * s2;
+    const F4 p01 = mulAdd (set1 (1.447648231e+00f), s, set1 (5.709700636e-10f));
+    const F4 p23 = mulAdd (set1 (3.061657075e-03f), s, set1 (-4.825444856e-02f));
+    const F4 p45 = mulAdd (set1 (1.455440604e-05f), s, set1 (-2.255163893e-04f));
+    return mulAdd (p45, s4, mulAdd (p23, s2, p01));
+}
+
+/** 20 log10 (cosh (a)) for s = a^2 in [0, 1]; error at most 1e-8 dB before rounding. */
+inline F4 levelOfCosh (F4 s) noexcept
+{
+    const F4 s2 = s * s, s4 = s2 * s2;
+    const F4 p01 = mulAdd (set1 (4.342944036e+00f), s, set1 (5.871317962e-09f));
+    const F4 p23 = mulAdd (set1 (1.928755912e-01f), s, set1 (-7.238069878e-01f));
+    const F4 p45 = mulAdd (set1 (1.758393250e-02f), s, set1 (-5.799145010e-02f));
+    const F4 p67 = mulAdd (set1 (6.476322682e-04f), s, set1 (-4.480333930e-03f));
+    return mulAdd (mulAdd (p67, s2, p45), s4, mulAdd (p23, s2, p01));
+}
+
+/** 20 log10 (1 + w) for |w| <= 0.16, as w P (w); error at most 1e-7 dB before rounding. */
+inline F4 decibelsOfOnePlus (F4 w) noexcept
+{
+    const F4 w2 = w * w, w4 = w2 * w2;
+    const F4 p01 = mulAdd (set1 (-4.342950733e+00f), w, set1 (8.685891879e+00f));
+    const F4 p23 = mulAdd (set1 (-2.170358006e+00f), w, set1 (2.894575487e+00f));
+    const F4 p45 = mulAdd (set1 (-1.510530525e+00f), w, set1 (1.793799717e+00f));
+    return w * mulAdd (p45, w4, mulAdd (p23, w2, p01));
+}
+
 /** log2 (10) / 20: 10^(dB / 20) = 2^(dB * this). */
 inline constexpr float log2Of10Over20 = 0.16609640474436813f;
 
