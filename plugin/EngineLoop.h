@@ -73,10 +73,11 @@ struct GainComputer
             {
                 // The optical ratio grows with the overshoot p = max (0, o):
                 // R = 2 + 3p / (p + 15), so -(1 - 1/R) = -(4p + 15) / (5p + 30),
-                // one division (R >= 2, so its floor of 1.0001 never acts).
-                const F4 pos = max (zero(), o);
-                const F4 negativeSlope =
-                    mulAdd (set1 (-4.0f), pos, set1 (-15.0f)) / mulAdd (set1 (5.0f), pos, set1 (30.0f));
+                // one division (R >= 2, so its floor of 1.0001 never acts),
+                // formed from o and replaced by its value at p = 0 (-1/2) where
+                // o <= 0, which keeps the limit off the way to the division.
+                const F4 slopeOverZero = mulAdd (set1 (-4.0f), o, set1 (-15.0f)) / mulAdd (set1 (5.0f), o, set1 (30.0f));
+                const F4 negativeSlope = select (greaterThan (o, zero()), slopeOverZero, set1 (-0.5f));
                 const F4 shape = bitAnd (inOrAboveKnee, select (above, o, t * t * inverseTwoKnee));
                 return { negativeSlope * shape, negativeSlope * (shape * set1 (fastmath::log2Of10Over20)) };
             }
@@ -346,7 +347,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                                              fastmath::decibelsOf (abs (xin), levelOffset) + geff
                                                  - fastmath::levelOfCosh (bias * bias),
                                              silentLevel);
-                    nextLevel = max (levelFloor, early + (fastmath::levelOfSinhRatio (v * v) - fastmath::levelOfCosh (a * a)));
+                    nextLevel = max (levelFloor, fastmath::levelOfSinhRatio (v * v, early) - fastmath::levelOfCosh (a * a));
                 }
             }
             shaped = out.num / out.den;

@@ -120,11 +120,12 @@ inline F4 levelOfTanhRatio (F4 s) noexcept
     return mulAdd (mulAdd (p67, s2, p45), s4, mulAdd (p23, s2, p01));
 }
 
-/** 20 log10 (sinh (v) / v) for s = v^2 in [0, 1]; error at most 1e-9 dB before rounding. */
-inline F4 levelOfSinhRatio (F4 s) noexcept
+/** 20 log10 (sinh (v) / v) + addend for s = v^2 in [0, 1]; error at most
+    1e-9 dB before rounding. The addend joins the constant term. */
+inline F4 levelOfSinhRatio (F4 s, F4 addend) noexcept
 {
     const F4 s2 = s * s, s4 = s2 * s2;
-    const F4 p01 = mulAdd (set1 (1.447648231e+00f), s, set1 (5.709700636e-10f));
+    const F4 p01 = mulAdd (set1 (1.447648231e+00f), s, addend + set1 (5.709700636e-10f));
     const F4 p23 = mulAdd (set1 (3.061657075e-03f), s, set1 (-4.825444856e-02f));
     const F4 p45 = mulAdd (set1 (1.455440604e-05f), s, set1 (-2.255163893e-04f));
     return mulAdd (p45, s4, mulAdd (p23, s2, p01));
