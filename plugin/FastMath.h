@@ -109,7 +109,7 @@ inline PowerOfTwo exp2Split (F4 x) noexcept
 // polynomials in the square of an argument of at most 1, fitted by
 // tools/kernel-fit/fit.py (fit_level_terms, fit_log1p_db); errors in dB.
 
-/** 20 log10 (tanh (u) / u) for s = u^2 in [0, 1]; error at most 1e-8 dB before rounding. */
+/** 20 log10 (tanh (u) / u) for s = u^2 in [0, 1]; error at most 1e-6 dB in float. */
 inline F4 levelOfTanhRatio (F4 s) noexcept
 {
     const F4 s2 = s * s, s4 = s2 * s2;
@@ -121,7 +121,7 @@ inline F4 levelOfTanhRatio (F4 s) noexcept
 }
 
 /** 20 log10 (sinh (v) / v) + addend for s = v^2 in [0, 1]; error at most
-    1e-9 dB before rounding. The addend joins the constant term. */
+    1e-6 dB in float. The addend joins the constant term. */
 inline F4 levelOfSinhRatio (F4 s, F4 addend) noexcept
 {
     const F4 s2 = s * s, s4 = s2 * s2;
@@ -131,7 +131,7 @@ inline F4 levelOfSinhRatio (F4 s, F4 addend) noexcept
     return mulAdd (p45, s4, mulAdd (p23, s2, p01));
 }
 
-/** 20 log10 (cosh (a)) for s = a^2 in [0, 1]; error at most 1e-8 dB before rounding. */
+/** 20 log10 (cosh (a)) for s = a^2 in [0, 1]; error at most 1e-6 dB in float. */
 inline F4 levelOfCosh (F4 s) noexcept
 {
     const F4 s2 = s * s, s4 = s2 * s2;
@@ -142,7 +142,7 @@ inline F4 levelOfCosh (F4 s) noexcept
     return mulAdd (mulAdd (p67, s2, p45), s4, mulAdd (p23, s2, p01));
 }
 
-/** 20 log10 (1 + w) for |w| <= 0.16, as w P (w); error at most 1e-7 dB before rounding. */
+/** 20 log10 (1 + w) for |w| <= 0.16, as w P (w); error at most 1e-6 dB in float. */
 inline F4 decibelsOfOnePlus (F4 w) noexcept
 {
     const F4 w2 = w * w, w4 = w2 * w2;

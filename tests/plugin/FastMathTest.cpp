@@ -23,18 +23,20 @@ struct KernelSet
 {
     const char* name;
     KernelFunction decibels, gain, tanh, tanhSmall;
+    void (*levelTerms) (const float*, float*, int, int);
 };
 
 std::vector<KernelSet> availableSets()
 {
     std::vector<KernelSet> sets { { "portable", kerneltest::decibelsPortable, kerneltest::gainPortable,
-                                    kerneltest::tanhPortable, kerneltest::tanhSmallPortable } };
+                                    kerneltest::tanhPortable, kerneltest::tanhSmallPortable,
+                                    kerneltest::levelTermsPortable } };
 #if defined(__x86_64__) || defined(_M_X64)
     sets.push_back ({ "sse2", kerneltest::decibelsSse2, kerneltest::gainSse2, kerneltest::tanhSse2,
-                      kerneltest::tanhSmallSse2 });
+                      kerneltest::tanhSmallSse2, kerneltest::levelTermsSse2 });
     if (comp::lanes::subBlockFunctionFor (comp::lanes::Isa::fma) != nullptr)
         sets.push_back ({ "fma", kerneltest::decibelsFma, kerneltest::gainFma, kerneltest::tanhFma,
-                          kerneltest::tanhSmallFma });
+                          kerneltest::tanhSmallFma, kerneltest::levelTermsFma });
 #endif
     return sets;
 }
@@ -194,6 +196,52 @@ TEST (FastMath, TanhWithin4e7AbsoluteAndRelativeOverEachKernelsRange)
             }
             std::cout << set.name << " " << range.name << ": largest absolute error " << worstAbsolute
                       << ", relative " << worstRelative << std::endl;
+        }
+    }
+}
+
+TEST (FastMath, LevelTermsOfTheColourStageWithin1e6dBOverTheirRanges)
+{
+    // The level of the colour stage's output, term by term: each polynomial over
+    // the whole range the engine allows it (squared arguments up to 1, |w| up to
+    // 0.16), against double precision, to 1e-6 dB (the fits are within 1e-7 dB;
+    // the rest is float rounding of terms of up to 4.3 dB).
+    struct Term
+    {
+        const char* name;
+        int which;
+        float lo, hi;
+        double (*reference) (double);
+    };
+    const Term terms[] = {
+        { "20 log10 (tanh (u) / u)", 0, 0.0f, 1.0f,
+          [] (double s) { return s == 0.0 ? 0.0 : 20.0 * std::log10 (std::tanh (std::sqrt (s)) / std::sqrt (s)); } },
+        { "20 log10 (sinh (v) / v)", 1, 0.0f, 1.0f,
+          [] (double s) { return s == 0.0 ? 0.0 : 20.0 * std::log10 (std::sinh (std::sqrt (s)) / std::sqrt (s)); } },
+        { "20 log10 cosh (a)", 2, 0.0f, 1.0f, [] (double s) { return 20.0 * std::log10 (std::cosh (std::sqrt (s))); } },
+        { "20 log10 (1 + w)", 3, -0.16f, 0.16f, [] (double w) { return 20.0 * std::log10 (1.0 + w); } },
+    };
+
+    for (const auto& term : terms)
+    {
+        std::vector<float> in;
+        for (int i = 0; i <= 400000; ++i)
+            in.push_back (term.lo + (term.hi - term.lo) * static_cast<float> (i) / 400000.0f);
+        while (in.size() % 4 != 0)
+            in.push_back (term.hi);
+
+        for (const auto& set : availableSets())
+        {
+            std::vector<float> out (in.size());
+            set.levelTerms (in.data(), out.data(), static_cast<int> (in.size()), term.which);
+            double worst = 0.0;
+            for (size_t i = 0; i < in.size(); ++i)
+            {
+                const double error = std::abs (out[i] - term.reference (in[i]));
+                worst = std::max (worst, error);
+                ASSERT_LE (error, 1.0e-6) << set.name << " " << term.name << " at " << in[i];
+            }
+            std::cout << set.name << " " << term.name << ": largest error " << worst << " dB" << std::endl;
         }
     }
 }

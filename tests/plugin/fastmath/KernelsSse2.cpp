@@ -36,5 +36,24 @@ void tanhSmallSse2 (const float* in, float* out, int n)
     using namespace comp::lanes::kernels_sse2;
     overArray (in, out, n, [] (F4 x) { const auto t = fastmath::tanhFractionSmall (x); return t.num / t.den; });
 }
+void levelTermsSse2 (const float* in, float* out, int n, int which)
+{
+    using namespace comp::lanes::kernels_sse2;
+    switch (which)
+    {
+        case 0:
+            overArray (in, out, n, [] (F4 s) { return fastmath::levelOfTanhRatio (s); });
+            break;
+        case 1:
+            overArray (in, out, n, [] (F4 s) { return fastmath::levelOfSinhRatio (s, zero()); });
+            break;
+        case 2:
+            overArray (in, out, n, [] (F4 s) { return fastmath::levelOfCosh (s); });
+            break;
+        default:
+            overArray (in, out, n, [] (F4 w) { return fastmath::decibelsOfOnePlus (w); });
+            break;
+    }
+}
 } // namespace kerneltest
 #endif
