@@ -175,6 +175,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     if constexpr (Series)
         nextLevel = max (levelFloor, fastmath::decibelsOf (abs (feedback), levelOffset));
     const F4 silentLevel = set1 (-1.0e30f);
+    const F4 floorReach = set1 (-100.0f + offsetDb + 4.5f);
     // The meters' sums of squares run in float lanes over one sub-block (at
     // most a few thousand samples: a relative error far below 0.01 dB) and
     // join the call's double sums at its end.
@@ -317,7 +318,12 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                     // the input's level, the reduction, 20 log10 (1 + w) and 20 log10 (tanh (u) / u).
                     const F4 secondOrder = set1 (0.16f) * kxScaled * power.mantissa;
                     const F4 early = select (audible, fastmath::decibelsOf (abs (xin), levelOffset) + geff, silentLevel);
-                    nextLevel = max (levelFloor, (early + fastmath::decibelsOfOnePlus (secondOrder)) + fastmath::levelOfTanhRatio (u * u));
+                    nextLevel = (early + fastmath::decibelsOfOnePlus (secondOrder)) + fastmath::levelOfTanhRatio (u * u);
+                    // The two terms add -4 .. +1.3 dB, so the floor can only act
+                    // where the early terms are within 4.5 dB of it; it is left
+                    // out (the same value) elsewhere, known before the terms are.
+                    if (anyOfPair (lessThan (early, floorReach)))
+                        nextLevel = max (levelFloor, nextLevel);
                 }
             }
             else
@@ -347,7 +353,10 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                                              fastmath::decibelsOf (abs (xin), levelOffset) + geff
                                                  - fastmath::levelOfCosh (bias * bias),
                                              silentLevel);
-                    nextLevel = max (levelFloor, fastmath::levelOfSinhRatio (v * v, early) - fastmath::levelOfCosh (a * a));
+                    nextLevel = fastmath::levelOfSinhRatio (v * v, early) - fastmath::levelOfCosh (a * a);
+                    // The terms add -4.4 .. +1.5 dB: as in FET, the floor acts only near it.
+                    if (anyOfPair (lessThan (early, floorReach)))
+                        nextLevel = max (levelFloor, nextLevel);
                 }
             }
             shaped = out.num / out.den;

@@ -88,6 +88,9 @@ inline F4 select (F4 m, F4 a, F4 b) noexcept
     #endif
 }
 
+/** True when the mask is set in lane 0 or lane 1. */
+inline bool anyOfPair (F4 m) noexcept { return (_mm_movemask_ps (m.v) & 3) != 0; }
+
 /** Lane 2 of every lane. */
 inline F4 broadcast2 (F4 a) noexcept { return { _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (2, 2, 2, 2)) }; }
 /** Lanes 0 and 1 kept, lane 2 = max (lane 0, lane 1). */
@@ -208,6 +211,7 @@ inline F4 isFinite (F4 a) noexcept { MORVANE_LANES_MAP (maskFor (a.v[i] - a.v[i]
 inline F4 bitAnd (F4 m, F4 a) noexcept { MORVANE_LANES_MAP (isSet (m.v[i]) ? a.v[i] : 0.0f); }
 inline F4 select (F4 m, F4 a, F4 b) noexcept { MORVANE_LANES_MAP (isSet (m.v[i]) ? a.v[i] : b.v[i]); }
 
+inline bool anyOfPair (F4 m) noexcept { return isSet (m.v[0]) || isSet (m.v[1]); }
 inline F4 broadcast2 (F4 a) noexcept { return set1 (a.v[2]); }
 inline F4 withLinkMax (F4 a) noexcept
 {
