@@ -48,6 +48,16 @@ struct GainComputer
         quadraticConstantExp = set1 (q * h * h * fastmath::log2Of10Over20);
     }
 
+    /** The Opto detector's output is 0.55 fast + 0.45 slow: its slope's
+        numerator and denominator are formed from the two stages directly,
+        beside the sum, rather than after it. */
+    Reduction operator() (F4 detectorDb, F4 fast, F4 slow) noexcept
+    {
+        optoSlopeNumerator = mulAdd (set1 (-2.2f), fast, mulAdd (set1 (-1.8f), slow, set1 (-15.0f)));
+        optoSlopeDenominator = mulAdd (set1 (2.75f), fast, mulAdd (set1 (2.25f), slow, set1 (30.0f)));
+        return (*this) (detectorDb);
+    }
+
     Reduction operator() (F4 detectorDb) const noexcept
     {
         if constexpr (Mode < 0 || Mode > 3)
@@ -76,7 +86,7 @@ struct GainComputer
                 // one division (R >= 2, so its floor of 1.0001 never acts),
                 // formed from o and replaced by its value at p = 0 (-1/2) where
                 // o <= 0, which keeps the limit off the way to the division.
-                const F4 slopeOverZero = mulAdd (set1 (-4.0f), o, set1 (-15.0f)) / mulAdd (set1 (5.0f), o, set1 (30.0f));
+                const F4 slopeOverZero = optoSlopeNumerator / optoSlopeDenominator;
                 const F4 negativeSlope = select (greaterThan (o, zero()), slopeOverZero, set1 (-0.5f));
                 const F4 shape = bitAnd (inOrAboveKnee, select (above, o, t * t * inverseTwoKnee));
                 return { negativeSlope * shape, negativeSlope * (shape * set1 (fastmath::log2Of10Over20)) };
@@ -96,6 +106,7 @@ struct GainComputer
 
     F4 offset, knee, minusKnee, halfKnee, inverseTwoKnee, minusSlope, minusSlopeExp, quadratic, quadraticExp;
     F4 quadraticLinear, quadraticConstant, quadraticLinearExp, quadraticConstantExp;
+    F4 optoSlopeNumerator {}, optoSlopeDenominator {};
     bool hardKnee;
 };
 
@@ -126,7 +137,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     const float shiftDb = character.offset;
     CharacterSettings unshifted = character;
     unshifted.offset = 0.0f;
-    const GainComputer<Mode> gainComputer (unshifted);
+    GainComputer<Mode> gainComputer (unshifted);
     const F4 shift = set1 (shiftDb);
     const bool external = job.scLeft != nullptr;
     const bool filterOn = job.filterOn;
@@ -263,7 +274,11 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         // Reduction, stereo link and gain. The exponent of the gain is formed
         // from the reductions directly rather than from the linked reduction
         // in dB, one step shorter.
-        const auto reduction = gainComputer (detectorOut);
+        typename GainComputer<Mode>::Reduction reduction;
+        if constexpr (opto)
+            reduction = gainComputer (detectorOut, fast, slow);
+        else
+            reduction = gainComputer (detectorOut);
         const F4 gr = reduction.db;
         lastGr = gr;
         const F4 grLink = broadcast2 (gr);
