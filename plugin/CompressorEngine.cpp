@@ -3,6 +3,7 @@
 #include "plugin/CharacterModels.h"
 
 #include <cmath>
+#include <limits>
 
 namespace comp
 {
@@ -53,18 +54,18 @@ lanes::CharacterSettings characterSettingsFor (const EngineParams& p) noexcept
     }
 }
 
-/** Whether every argument of the colour stage stays within +-1 in this
-    sub-block, by bounds: the detector outputs cannot exceed the larger of their
+/** A bound on every argument of the colour stage in this sub-block (k xin gain
+    and u in FET, v and a in Opto and Tube): the detector outputs cannot exceed the larger of their
     state and the loudest level they hear (feedbackBound, the colour stage's
     output bound, plus the Opto offset), which bounds the reduction, hence the
     drive and k; with |xin| <= the input bound, |k xin gain| <= k X. */
-bool colourArgumentsBelowOne (const EngineParams& p, const lanes::SubBlockJob& job, float feedbackBound,
-                               float detectorMax) noexcept
+float colourArgumentBound (const EngineParams& p, const lanes::SubBlockJob& job, float feedbackBound,
+                           float detectorMax) noexcept
 {
     const auto& c = job.character;
     const float inputBound = job.inputBound;
     if (!std::isfinite (inputBound) || !std::isfinite (feedbackBound) || !std::isfinite (detectorMax))
-        return false;
+        return std::numeric_limits<float>::infinity();
 
     const float heard = 20.0f * std::log10 (feedbackBound + 1.0e-30f) + job.optoOffset;
     const float overshoot = std::min (40.0f, std::max (heard, detectorMax)) + c.offset;
@@ -79,8 +80,8 @@ bool colourArgumentsBelowOne (const EngineParams& p, const lanes::SubBlockJob& j
 
     const float kx = kMax * inputBound;
     if (p.mode == mode::fet)
-        return kx <= 0.98f && kx * (1.0f + 0.16f * kx) <= 0.98f;
-    return kMax * (inputBound + 0.15f) <= 0.98f;
+        return std::max (kx, kx * (1.0f + 0.16f * kx));
+    return kMax * (inputBound + 0.15f);
 }
 
 /** The detector members the sample loop carries in lanes. */
@@ -345,8 +346,9 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
         for (const auto* detector : { &detectorL, &detectorR, &detectorLink })
             detectorMax = std::max ({ detectorMax, p.mode == mode::opto ? std::max (detector->fastDb, detector->slowDb)
                                                                         : detector->envelopeDb });
-        job.levelBySeries = job.belowCeiling && job.smallColourArgument
-                            && colourArgumentsBelowOne (p, job, bound, detectorMax);
+        const float argumentBound = colourArgumentBound (p, job, bound, detectorMax);
+        job.levelBySeries = job.belowCeiling && job.smallColourArgument && argumentBound <= 0.98f;
+        job.shortSeries = job.levelBySeries && argumentBound <= 0.49f;
     }
 
     // 6. The sample loop.

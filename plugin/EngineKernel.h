@@ -78,6 +78,9 @@ struct SubBlockJob
         EngineLoop.h): the feedback characters may then take the level of the
         colour stage's output term by term. */
     bool levelBySeries = false;
+    /** With levelBySeries in Opto and Tube: the arguments stay within +-0.5,
+        where shorter polynomials serve. */
+    bool shortSeries = false;
 
     // Smoothed values: per-sample arrays while any of them ramps, else the
     // constants (the arrays are then null).

@@ -368,7 +368,10 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                                              fastmath::decibelsOf (abs (xin), levelOffset) + geff
                                                  - fastmath::levelOfCosh (bias * bias),
                                              silentLevel);
-                    nextLevel = fastmath::levelOfSinhRatio (v * v, early) - fastmath::levelOfCosh (a * a);
+                    if (job.shortSeries)
+                        nextLevel = fastmath::levelOfSinhRatioShort (v * v, early) - fastmath::levelOfCoshShort (a * a);
+                    else
+                        nextLevel = fastmath::levelOfSinhRatio (v * v, early) - fastmath::levelOfCosh (a * a);
                     // The terms add -4.4 .. +1.5 dB: as in FET, the floor acts only near it.
                     if (anyOfPair (lessThan (early, floorReach)))
                         nextLevel = max (levelFloor, nextLevel);

@@ -142,6 +142,26 @@ inline F4 levelOfCosh (F4 s) noexcept
     return mulAdd (mulAdd (p67, s2, p45), s4, mulAdd (p23, s2, p01));
 }
 
+/** 20 log10 (sinh (v) / v) + addend for s = v^2 in [0, 0.25], degree 3: one
+    step shorter than levelOfSinhRatio. Error at most 1e-6 dB in float. */
+inline F4 levelOfSinhRatioShort (F4 s, F4 addend) noexcept
+{
+    const F4 s2 = s * s;
+    const F4 p01 = mulAdd (set1 (1.447647415e+00f), s, addend + set1 (6.670563614e-09f));
+    const F4 p23 = mulAdd (set1 (2.952162947e-03f), s, set1 (-4.823767670e-02f));
+    return mulAdd (p23, s2, p01);
+}
+
+/** 20 log10 (cosh (a)) for s = a^2 in [0, 0.25], degree 3: one step shorter
+    than levelOfCosh. Error at most 2e-6 dB in float. */
+inline F4 levelOfCoshShort (F4 s) noexcept
+{
+    const F4 s2 = s * s;
+    const F4 p01 = mulAdd (set1 (4.342752736e+00f), s, set1 (1.471544435e-06f));
+    const F4 p23 = mulAdd (set1 (1.668056229e-01f), s, set1 (-7.198907301e-01f));
+    return mulAdd (p23, s2, p01);
+}
+
 /** 20 log10 (1 + w) for |w| <= 0.16, as w P (w); error at most 1e-6 dB in float. */
 inline F4 decibelsOfOnePlus (F4 w) noexcept
 {

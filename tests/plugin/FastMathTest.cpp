@@ -200,12 +200,13 @@ TEST (FastMath, TanhWithin4e7AbsoluteAndRelativeOverEachKernelsRange)
     }
 }
 
-TEST (FastMath, LevelTermsOfTheColourStageWithin1e6dBOverTheirRanges)
+TEST (FastMath, LevelTermsOfTheColourStageWithin2e6dBOverTheirRanges)
 {
     // The level of the colour stage's output, term by term: each polynomial over
     // the whole range the engine allows it (squared arguments up to 1, |w| up to
     // 0.16), against double precision, to 1e-6 dB (the fits are within 1e-7 dB;
-    // the rest is float rounding of terms of up to 4.3 dB).
+    // the rest is float rounding of terms of up to 4.3 dB), the short cosh term
+    // (degree 3, within 1.5e-6 dB as fitted) to 2e-6 dB.
     struct Term
     {
         const char* name;
@@ -220,6 +221,9 @@ TEST (FastMath, LevelTermsOfTheColourStageWithin1e6dBOverTheirRanges)
           [] (double s) { return s == 0.0 ? 0.0 : 20.0 * std::log10 (std::sinh (std::sqrt (s)) / std::sqrt (s)); } },
         { "20 log10 cosh (a)", 2, 0.0f, 1.0f, [] (double s) { return 20.0 * std::log10 (std::cosh (std::sqrt (s))); } },
         { "20 log10 (1 + w)", 3, -0.16f, 0.16f, [] (double w) { return 20.0 * std::log10 (1.0 + w); } },
+        { "short 20 log10 (sinh (v) / v)", 4, 0.0f, 0.25f,
+          [] (double s) { return s == 0.0 ? 0.0 : 20.0 * std::log10 (std::sinh (std::sqrt (s)) / std::sqrt (s)); } },
+        { "short 20 log10 cosh (a)", 5, 0.0f, 0.25f, [] (double s) { return 20.0 * std::log10 (std::cosh (std::sqrt (s))); } },
     };
 
     for (const auto& term : terms)
@@ -239,7 +243,7 @@ TEST (FastMath, LevelTermsOfTheColourStageWithin1e6dBOverTheirRanges)
             {
                 const double error = std::abs (out[i] - term.reference (in[i]));
                 worst = std::max (worst, error);
-                ASSERT_LE (error, 1.0e-6) << set.name << " " << term.name << " at " << in[i];
+                ASSERT_LE (error, term.which == 5 ? 2.0e-6 : 1.0e-6) << set.name << " " << term.name << " at " << in[i];
             }
             std::cout << set.name << " " << term.name << ": largest error " << worst << " dB" << std::endl;
         }

@@ -50,8 +50,14 @@ void levelTermsPortable (const float* in, float* out, int n, int which)
         case 2:
             overArray (in, out, n, [] (F4 s) { return fastmath::levelOfCosh (s); });
             break;
-        default:
+        case 3:
             overArray (in, out, n, [] (F4 w) { return fastmath::decibelsOfOnePlus (w); });
+            break;
+        case 4:
+            overArray (in, out, n, [] (F4 s) { return fastmath::levelOfSinhRatioShort (s, zero()); });
+            break;
+        default:
+            overArray (in, out, n, [] (F4 s) { return fastmath::levelOfCoshShort (s); });
             break;
     }
 }
