@@ -310,7 +310,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
             const F4 kx = k * xin;
             // k xin times the gain's power of two (0 where the gain is 0): the
             // colour argument then waits only for the gain's mantissa.
-            const F4 kxScaled = bitAnd (audible, kx * power.scale);
+            const F4 kxScaled = bitAnd (audible, k * (xin * power.scale));
             fastmath::Fraction out;
             if constexpr (fet)
             {
