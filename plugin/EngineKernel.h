@@ -114,7 +114,8 @@ enum class Isa
 {
     portable,
     sse2,
-    fma
+    fma,
+    avx512
 };
 
 /** The loop for an instruction set, or null when this build or processor lacks it. */

@@ -274,13 +274,25 @@ std::string compare (const Case& c, int mode, comp::lanes::Isa isa)
     return {};
 }
 
-// Every loop this build has: the portable one everywhere, SSE2 and FMA on
-// x86-64 processors that have them (a loop the processor lacks is skipped).
-const comp::lanes::Isa everyIsa[] = { comp::lanes::Isa::portable, comp::lanes::Isa::sse2, comp::lanes::Isa::fma };
+// Every loop this build has: the portable one everywhere, SSE2, FMA and
+// AVX-512 on x86-64 processors that have them (a loop the processor lacks is
+// skipped).
+const comp::lanes::Isa everyIsa[] = { comp::lanes::Isa::portable, comp::lanes::Isa::sse2, comp::lanes::Isa::fma,
+                                      comp::lanes::Isa::avx512 };
 
 const char* nameOf (comp::lanes::Isa isa)
 {
-    return isa == comp::lanes::Isa::portable ? "portable" : (isa == comp::lanes::Isa::sse2 ? "sse2" : "fma");
+    switch (isa)
+    {
+        case comp::lanes::Isa::portable:
+            return "portable";
+        case comp::lanes::Isa::sse2:
+            return "sse2";
+        case comp::lanes::Isa::fma:
+            return "fma";
+        default:
+            return "avx512";
+    }
 }
 } // namespace
 
