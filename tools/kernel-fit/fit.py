@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fits the polynomial and rational kernels of plugin/FastMath.h (mpmath only).
 
-    python3 tools/kernel-fit/fit.py
+    python3 tools/kernel-fit/fit.py [log] [exp] [tanh] [terms] [short]
 
 Prints each kernel's coefficients (as float literals) and the largest error of
 the fit in exact arithmetic over its interval. The C++ test measures the
@@ -66,9 +66,29 @@ def show(name, coeffs, err):
     print("    " + ", ".join(f"{float(c):.9e}f" for c in coeffs))
 
 
+def fit_short_terms():
+    """The degree-3 kernels used where the engine's bounds allow: tanh as P3/Q3
+    for |u| <= 4, and the Opto/Tube level terms for squared arguments up to 0.25."""
+    g = lambda s: mp.tanh(mp.sqrt(s)) / mp.sqrt(s) if s != 0 else mp.mpf(1)
+    p, q, e = lawson_rational(g, mp.mpf(0), mp.mpf(16), 3, 3)
+    show("tanh P degree 3 (in u^2) for |u| <= 4", p, e)
+    show("tanh Q degree 3 (in u^2) for |u| <= 4", q, e)
+    db = 20 / mp.log(10)
+    sinh_term = lambda s: db * mp.log(mp.sinh(mp.sqrt(s)) / mp.sqrt(s)) if s != 0 else mp.mpf(0)
+    cosh_term = lambda s: db * mp.log(mp.cosh(mp.sqrt(s)))
+    for name, f in (("sinhOverV", sinh_term), ("coshOfA", cosh_term)):
+        c, e = lawson_poly(f, mp.mpf(0), mp.mpf(0.25), 3, points=200, rounds=25)
+        show(f"{name} degree 3 on [0, 0.25]", c, e)
+
+
 if __name__ == "__main__":
     import sys
-    which = sys.argv[1:] or ["log", "exp", "tanh"]
+    which = sys.argv[1:] or ["log", "exp", "tanh", "terms", "short"]
+    if "terms" in which:
+        fit_level_terms(1)
+        fit_log1p_db(0.16)
+    if "short" in which:
+        fit_short_terms()
     lo, hi = mp.sqrt(0.5) - 1, mp.sqrt(2) - 1
     if "log" in which:
         # log2 (1 + r) = r * P (r) on the reduced mantissa range; error of r * P.
