@@ -81,6 +81,31 @@ def fit_short_terms():
         show(f"{name} degree 3 on [0, 0.25]", c, e)
 
 
+def fit_level_terms(top=1):
+    """The colour stage's output level as polynomials in the square of its
+    argument, for arguments up to sqrt(top): 20 log10 (tanh (u) / u),
+    20 log10 (sinh (v) / v) and 20 log10 (cosh (a))."""
+    db = 20 / mp.log(10)
+    terms = {
+        "tanhOverU": lambda s: db * mp.log(mp.tanh(mp.sqrt(s)) / mp.sqrt(s)) if s != 0 else mp.mpf(0),
+        "sinhOverV": lambda s: db * mp.log(mp.sinh(mp.sqrt(s)) / mp.sqrt(s)) if s != 0 else mp.mpf(0),
+        "coshOfA": lambda s: db * mp.log(mp.cosh(mp.sqrt(s))),
+    }
+    for name, f in terms.items():
+        for degree in (5, 6, 7):
+            c, e = lawson_poly(f, mp.mpf(0), mp.mpf(top), degree, points=300, rounds=30)
+            show(f"{name} degree {degree} on [0, {top}]", c, e)
+
+
+def fit_log1p_db(half=0.16):
+    """20 log10 (1 + w) for |w| <= half, as w * P (w)."""
+    db = 20 / mp.log(10)
+    f = lambda w: db * mp.log(1 + w) / w if w != 0 else db
+    for degree in (5, 6, 7):
+        c, e = lawson_poly(f, -mp.mpf(half), mp.mpf(half), degree, weight=lambda w: abs(w), points=300, rounds=30)
+        show(f"log1pDb degree {degree} on [-{half}, {half}] (w * P (w))", c, e)
+
+
 if __name__ == "__main__":
     import sys
     which = sys.argv[1:] or ["log", "exp", "tanh", "terms", "short"]
@@ -106,28 +131,3 @@ if __name__ == "__main__":
             p, q, e = lawson_rational(g, mp.mpf(0), mp.mpf(81), pdeg, qdeg)
             show(f"tanh P degree {pdeg} (in u^2)", p, e)
             show(f"tanh Q degree {qdeg} (in u^2)", q, e)
-
-
-def fit_level_terms(top=1):
-    """The colour stage's output level as polynomials in the square of its
-    argument, for arguments up to sqrt(top): 20 log10 (tanh (u) / u),
-    20 log10 (sinh (v) / v) and 20 log10 (cosh (a))."""
-    db = 20 / mp.log(10)
-    terms = {
-        "tanhOverU": lambda s: db * mp.log(mp.tanh(mp.sqrt(s)) / mp.sqrt(s)) if s != 0 else mp.mpf(0),
-        "sinhOverV": lambda s: db * mp.log(mp.sinh(mp.sqrt(s)) / mp.sqrt(s)) if s != 0 else mp.mpf(0),
-        "coshOfA": lambda s: db * mp.log(mp.cosh(mp.sqrt(s))),
-    }
-    for name, f in terms.items():
-        for degree in (5, 6, 7):
-            c, e = lawson_poly(f, mp.mpf(0), mp.mpf(top), degree, points=300, rounds=30)
-            show(f"{name} degree {degree} on [0, {top}]", c, e)
-
-
-def fit_log1p_db(half=0.16):
-    """20 log10 (1 + w) for |w| <= half, as w * P (w)."""
-    db = 20 / mp.log(10)
-    f = lambda w: db * mp.log(1 + w) / w if w != 0 else db
-    for degree in (5, 6, 7):
-        c, e = lawson_poly(f, -mp.mpf(half), mp.mpf(half), degree, weight=lambda w: abs(w), points=300, rounds=30)
-        show(f"log1pDb degree {degree} on [-{half}, {half}] (w * P (w))", c, e)
