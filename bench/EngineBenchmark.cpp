@@ -186,7 +186,9 @@ void characterNames (benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK (engineBench<comp::CompressorEngine>)->Name ("engine")->Apply (characterNames);
-BENCHMARK (engineBench<comp::CompressorEngine, static_cast<int> (comp::lanes::Isa::sse2)>)->Name ("engineSse2")->Apply (characterNames);
+BENCHMARK (engineBench<comp::CompressorEngine, static_cast<int> (comp::lanes::Isa::sse2)>)
+    ->Name ("engineSse2")
+    ->Apply (characterNames);
 BENCHMARK (engineBench<comp::reference::CompressorEngine>)->Name ("scalarReference")->Apply (characterNames);
 BENCHMARK (floorBench<false>)->Name ("floorUnchained")->Apply (characterNames);
 BENCHMARK (floorBench<true>)->Name ("floorChained")->Apply (characterNames);

@@ -75,7 +75,8 @@ float colourArgumentBound (const EngineParams& p, const lanes::SubBlockJob& job,
                                                     : c.slope * std::max (overshoot, 0.5f * c.knee);
 
     const float kScale = p.mode == mode::fet ? 0.5f : (p.mode == mode::opto ? 0.3f : 0.45f);
-    float kMax = std::min (3.0f * kScale, kScale * (c.driveBase + c.drivePerDb * reductionMax) * c.driveScale);
+    float kMax =
+        std::min (3.0f * kScale, kScale * (c.driveBase + c.drivePerDb * reductionMax) * c.driveScale);
     kMax = std::max (0.05f, kMax);
 
     const float kx = kMax * inputBound;
@@ -85,7 +86,7 @@ float colourArgumentBound (const EngineParams& p, const lanes::SubBlockJob& job,
 }
 
 /** The detector members the sample loop carries in lanes. */
-constexpr float LevelDetector::* laneMembers[] = {
+constexpr float LevelDetector::*laneMembers[] = {
     &LevelDetector::envelopeDb,       &LevelDetector::fastDb,           &LevelDetector::slowDb,
     &LevelDetector::density,          &LevelDetector::memoryDb,         &LevelDetector::attackCoeff,
     &LevelDetector::releaseCoeff,     &LevelDetector::fastReleaseCoeff, &LevelDetector::slowReleaseCoeff,
@@ -281,8 +282,8 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
 
     // The smoothed values: per sample while any of them ramps, else constant.
     float largestInputGain = 0.0f;
-    if (inputGainSmoother.isSmoothing() || outputGainSmoother.isSmoothing() || mixSmoother.isSmoothing()
-        || wetSmoother.isSmoothing())
+    if (inputGainSmoother.isSmoothing() || outputGainSmoother.isSmoothing() || mixSmoother.isSmoothing() ||
+        wetSmoother.isSmoothing())
     {
         juce::SmoothedValue<float>* smoothers[] = { &inputGainSmoother, &outputGainSmoother, &mixSmoother,
                                                     &wetSmoother };
@@ -340,12 +341,15 @@ void CompressorEngine::processSubBlock (juce::AudioBuffer<float>& buffer, int st
     {
         const float y = std::min (8.0f, job.inputBound);
         const float colourBound = p.mode == mode::fet ? y + 0.24f * y * y : y;
-        const float bound = std::max ({ colourBound, std::abs (feedbackL), stereo ? std::abs (feedbackR) : 0.0f });
-        job.belowCeiling = std::isfinite (bound) && 20.0f * std::log10 (bound * 1.001f + 1.0e-30f) + job.optoOffset < 39.0f;
+        const float bound =
+            std::max ({ colourBound, std::abs (feedbackL), stereo ? std::abs (feedbackR) : 0.0f });
+        job.belowCeiling =
+            std::isfinite (bound) && 20.0f * std::log10 (bound * 1.001f + 1.0e-30f) + job.optoOffset < 39.0f;
         float detectorMax = -100.0f;
         for (const auto* detector : { &detectorL, &detectorR, &detectorLink })
-            detectorMax = std::max ({ detectorMax, p.mode == mode::opto ? std::max (detector->fastDb, detector->slowDb)
-                                                                        : detector->envelopeDb });
+            detectorMax =
+                std::max ({ detectorMax, p.mode == mode::opto ? std::max (detector->fastDb, detector->slowDb)
+                                                              : detector->envelopeDb });
         const float argumentBound = colourArgumentBound (p, job, bound, detectorMax);
         job.levelBySeries = job.belowCeiling && job.smallColourArgument && argumentBound <= 0.98f;
         job.shortSeries = job.levelBySeries && argumentBound <= 0.49f;

@@ -103,7 +103,7 @@ private:
 
     // The sample loop's view of the state above, and its work space: the four
     // smoothed values per sample while any of them ramps.
-    lanes::DetectorLanes detectorLanes {};
+    lanes::DetectorLanes detectorLanes{};
     lanes::ChannelState channelLanes;
     juce::AudioBuffer<float> rampBuffer;
     lanes::Isa isa = lanes::Isa::portable;

@@ -3,17 +3,18 @@
 namespace comp::lanes
 {
 
-void runSubBlockPortable (DetectorLanes&, FilterLanes&, ChannelState&, const SubBlockJob&, MeterSums&) noexcept;
+void runSubBlockPortable (DetectorLanes&, FilterLanes&, ChannelState&, const SubBlockJob&,
+                          MeterSums&) noexcept;
 
 #if defined(__x86_64__) || defined(_M_X64)
-    #define MORVANE_HAS_X86_LOOPS 1
+#define MORVANE_HAS_X86_LOOPS 1
 void runSubBlockSse2 (DetectorLanes&, FilterLanes&, ChannelState&, const SubBlockJob&, MeterSums&) noexcept;
-    #if defined(MORVANE_BUILD_FMA_LOOP)
+#if defined(MORVANE_BUILD_FMA_LOOP)
 void runSubBlockFma (DetectorLanes&, FilterLanes&, ChannelState&, const SubBlockJob&, MeterSums&) noexcept;
 void runSubBlockAvx512 (DetectorLanes&, FilterLanes&, ChannelState&, const SubBlockJob&, MeterSums&) noexcept;
-    #endif
+#endif
 #else
-    #define MORVANE_HAS_X86_LOOPS 0
+#define MORVANE_HAS_X86_LOOPS 0
 #endif
 
 namespace

@@ -107,7 +107,8 @@ struct MeterSums
     float largestReduction = 0.0f; // the largest applied reduction, positive dB
 };
 
-using SubBlockFunction = void (*) (DetectorLanes&, FilterLanes&, ChannelState&, const SubBlockJob&, MeterSums&);
+using SubBlockFunction = void (*) (DetectorLanes&, FilterLanes&, ChannelState&, const SubBlockJob&,
+                                   MeterSums&);
 
 /** The instruction sets the loop is built for. */
 enum class Isa

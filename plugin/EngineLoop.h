@@ -29,12 +29,9 @@ struct GainComputer
     };
 
     explicit GainComputer (const CharacterSettings& c) noexcept
-        : offset (set1 (c.offset)),
-          knee (set1 (c.knee)),
-          minusKnee (set1 (-c.knee)),
+        : offset (set1 (c.offset)), knee (set1 (c.knee)), minusKnee (set1 (-c.knee)),
           halfKnee (set1 (c.knee * 0.5f)),
-          inverseTwoKnee (set1 (c.knee > 0.0f ? 1.0f / (2.0f * c.knee) : 0.0f)),
-          minusSlope (set1 (-c.slope)),
+          inverseTwoKnee (set1 (c.knee > 0.0f ? 1.0f / (2.0f * c.knee) : 0.0f)), minusSlope (set1 (-c.slope)),
           minusSlopeExp (set1 (-c.slope * fastmath::log2Of10Over20)),
           quadratic (set1 (c.knee > 0.0f ? -c.slope / (2.0f * c.knee) : 0.0f)),
           quadraticExp (set1 (c.knee > 0.0f ? -c.slope / (2.0f * c.knee) * fastmath::log2Of10Over20 : 0.0f)),
@@ -97,7 +94,8 @@ struct GainComputer
                 // (|o| <= W/2), so nothing cancels: one step shorter.
                 const F4 o2 = o * o;
                 const F4 inKnee = mulAdd (o2, quadratic, mulAdd (quadraticLinear, o, quadraticConstant));
-                const F4 inKneeExp = mulAdd (o2, quadraticExp, mulAdd (quadraticLinearExp, o, quadraticConstantExp));
+                const F4 inKneeExp =
+                    mulAdd (o2, quadraticExp, mulAdd (quadraticLinearExp, o, quadraticConstantExp));
                 return { bitAnd (inOrAboveKnee, select (above, minusSlope * o, inKnee)),
                          bitAnd (inOrAboveKnee, select (above, minusSlopeExp * o, inKneeExp)) };
             }
@@ -106,7 +104,7 @@ struct GainComputer
 
     F4 offset, knee, minusKnee, halfKnee, inverseTwoKnee, minusSlope, minusSlopeExp, quadratic, quadraticExp;
     F4 quadraticLinear, quadraticConstant, quadraticLinearExp, quadraticConstantExp;
-    F4 optoSlopeNumerator {}, optoSlopeDenominator {};
+    F4 optoSlopeNumerator{}, optoSlopeDenominator{};
     bool hardKnee;
 };
 
@@ -150,7 +148,8 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     const bool needsFloor = opto && job.optoOffset < 0.0f;
     const bool needsCeiling = !(Direct && job.belowCeiling);
 
-    F4 envelope = load (det.envelopeDb) + shift, fast = load (det.fastDb) + shift, slow = load (det.slowDb) + shift;
+    F4 envelope = load (det.envelopeDb) + shift, fast = load (det.fastDb) + shift,
+       slow = load (det.slowDb) + shift;
     F4 density = load (det.density), memory = load (det.memoryDb), lastGr = load (det.lastGr);
     const F4 attack = load (det.attackCoeff), release = load (det.releaseCoeff);
     const F4 fastRelease = load (det.fastReleaseCoeff), slowRelease = load (det.slowReleaseCoeff);
@@ -158,7 +157,7 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     const F4 memoryRise = load (det.memoryRiseCoeff), memoryFall = load (det.memoryFallCoeff);
 
     F4 feedback = pair (state.feedback[0], Stereo ? state.feedback[1] : 0.0f);
-    fastmath::Fraction carried { feedback, set1 (1.0f) };
+    fastmath::Fraction carried{ feedback, set1 (1.0f) };
     F4 s1 = load (flt.s1), s2 = load (flt.s2);
     const F4 g = set1 (flt.g), h = set1 (flt.h), gPlusR2 = set1 (flt.g + flt.r2);
 
@@ -168,7 +167,8 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
     const F4 levelOffset = set (offsetDb, offsetDb, 0.0f, 0.0f);
     const F4 levelFloor = set1 (-100.0f + offsetDb);
     const F4 link = set1 (job.linkAmount);
-    const F4 floorDb = set1 (-100.0f), clampFloor = set1 (-100.0f + shiftDb), ceilingDb = set1 (40.0f + shiftDb);
+    const F4 floorDb = set1 (-100.0f), clampFloor = set1 (-100.0f + shiftDb),
+             ceilingDb = set1 (40.0f + shiftDb);
     const F4 one = set1 (1.0f);
 
     // Colour stage: k = max (0.05, kScale min (3, drive)) with
@@ -255,20 +255,25 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         if constexpr (opto)
         {
             const F4 fastGap = fast - level, slowGap = slow - level;
-            fast = select (lessThan (fast, level), mulAdd (fastGap, attack, level), mulAdd (fastGap, fastRelease, level));
-            slow = select (lessThan (slow, level), mulAdd (slowGap, attack, level), mulAdd (slowGap, slowRelease, level));
+            fast = select (lessThan (fast, level), mulAdd (fastGap, attack, level),
+                           mulAdd (fastGap, fastRelease, level));
+            slow = select (lessThan (slow, level), mulAdd (slowGap, attack, level),
+                           mulAdd (slowGap, slowRelease, level));
             detectorOut = set1 (0.55f) * fast + set1 (0.45f) * slow;
             const F4 target = bitAnd (lessEqual (lastGr, zero()), -lastGr);
-            memory = target + (memory - target) * select (greaterThan (target, memory), memoryRise, memoryFall);
+            memory =
+                target + (memory - target) * select (greaterThan (target, memory), memoryRise, memoryFall);
         }
         else
         {
             // Both ballistics side by side, then the one that applies.
             const F4 gap = envelope - level;
-            envelope = select (lessThan (envelope, level), mulAdd (gap, attack, level), mulAdd (gap, release, level));
+            envelope = select (lessThan (envelope, level), mulAdd (gap, attack, level),
+                               mulAdd (gap, release, level));
             detectorOut = envelope;
             const F4 target = bitAnd (lessThan (lastGr, set1 (-0.5f)), one);
-            density = target + (density - target) * select (greaterThan (target, density), densityRise, densityFall);
+            density = target +
+                      (density - target) * select (greaterThan (target, density), densityRise, densityFall);
         }
 
         // Reduction, stereo link and gain. The exponent of the gain is formed
@@ -291,7 +296,8 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
         else
         {
             geff = mulAdd (grLink - gr, link, gr);
-            exponent = mulAdd (broadcast2 (reduction.exponent) - reduction.exponent, link, reduction.exponent);
+            exponent =
+                mulAdd (broadcast2 (reduction.exponent) - reduction.exponent, link, reduction.exponent);
         }
         // Reductions reach -100 dB at most a few dB apart from -140 dB, far
         // inside exp2's range; below -100 dB the gain is 0.
@@ -318,7 +324,8 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                 F4 u;
                 if constexpr (Limited)
                 {
-                    u = power.mantissa * mulAdd (set1 (0.16f) * kxScaled * kxScaled, power.mantissa, kxScaled);
+                    u = power.mantissa *
+                        mulAdd (set1 (0.16f) * kxScaled * kxScaled, power.mantissa, kxScaled);
                 }
                 else
                 {
@@ -332,8 +339,10 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                     // 20 log10 |tanh (u) / k| with u = k xin gain (1 + w), w = 0.16 k xin gain:
                     // the input's level, the reduction, 20 log10 (1 + w) and 20 log10 (tanh (u) / u).
                     const F4 secondOrder = set1 (0.16f) * kxScaled * power.mantissa;
-                    const F4 early = select (audible, fastmath::decibelsOf (abs (xin), levelOffset) + geff, silentLevel);
-                    nextLevel = (early + fastmath::decibelsOfOnePlus (secondOrder)) + fastmath::levelOfTanhRatio (u * u);
+                    const F4 early =
+                        select (audible, fastmath::decibelsOf (abs (xin), levelOffset) + geff, silentLevel);
+                    nextLevel = (early + fastmath::decibelsOfOnePlus (secondOrder)) +
+                                fastmath::levelOfTanhRatio (u * u);
                     // The two terms add -4 .. +1.3 dB, so the floor can only act
                     // where the early terms are within 4.5 dB of it; it is left
                     // out (the same value) elsewhere, known before the terms are.
@@ -350,7 +359,8 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                 if constexpr (Limited)
                     a = mulAdd (power.mantissa, kxScaled, bias);
                 else
-                    a = fastmath::tanhRange (k * (min (max (xin * gain, set1 (-8.0f)), set1 (8.0f)) + set1 (0.15f)));
+                    a = fastmath::tanhRange (
+                        k * (min (max (xin * gain, set1 (-8.0f)), set1 (8.0f)) + set1 (0.15f)));
                 const F4 tanhBias = fastmath::tanhOfSmall (bias); // 0.15 k <= 0.2
                 const auto t = Limited ? fastmath::tanhFractionSmall (a) : fastmath::tanhFraction (a);
                 // Where the argument equals the bias (silence, or a sample too
@@ -365,11 +375,12 @@ void runSamples (DetectorLanes& det, FilterLanes& flt, ChannelState& state, cons
                     // 20 log10 cosh; the bias's is ready early.
                     const F4 v = kxScaled * power.mantissa;
                     const F4 early = select (audible,
-                                             fastmath::decibelsOf (abs (xin), levelOffset) + geff
-                                                 - fastmath::levelOfCosh (bias * bias),
+                                             fastmath::decibelsOf (abs (xin), levelOffset) + geff -
+                                                 fastmath::levelOfCosh (bias * bias),
                                              silentLevel);
                     if (job.shortSeries)
-                        nextLevel = fastmath::levelOfSinhRatioShort (v * v, early) - fastmath::levelOfCoshShort (a * a);
+                        nextLevel = fastmath::levelOfSinhRatioShort (v * v, early) -
+                                    fastmath::levelOfCoshShort (a * a);
                     else
                         nextLevel = fastmath::levelOfSinhRatio (v * v, early) - fastmath::levelOfCosh (a * a);
                     // The terms add -4.4 .. +1.5 dB: as in FET, the floor acts only near it.

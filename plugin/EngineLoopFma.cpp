@@ -3,12 +3,12 @@
 // that report them.
 #if (defined(__x86_64__) || defined(_M_X64)) && defined(__FMA__) && defined(__AVX2__)
 
-    #define MORVANE_LANES_ISA fma
+#define MORVANE_LANES_ISA fma
 
-    #include "plugin/EngineKernel.h"
-    #include "plugin/SimdLanes.h"
-    #include "plugin/FastMath.h"
-    #include "plugin/EngineLoop.h"
+#include "plugin/EngineKernel.h"
+#include "plugin/SimdLanes.h"
+#include "plugin/FastMath.h"
+#include "plugin/EngineLoop.h"
 
 namespace comp::lanes
 {

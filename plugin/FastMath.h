@@ -233,7 +233,8 @@ inline F4 tanhOfSmall (F4 u) noexcept
     const F4 s = u * u;
     const F4 s2 = s * s;
     const F4 c01 = mulAdd (set1 (static_cast<float> (2.0 / 15.0)), s, set1 (static_cast<float> (-1.0 / 3.0)));
-    const F4 c23 = mulAdd (set1 (static_cast<float> (62.0 / 2835.0)), s, set1 (static_cast<float> (-17.0 / 315.0)));
+    const F4 c23 =
+        mulAdd (set1 (static_cast<float> (62.0 / 2835.0)), s, set1 (static_cast<float> (-17.0 / 315.0)));
     const F4 c4 = set1 (static_cast<float> (-1382.0 / 155925.0));
     const F4 series = mulAdd (mulAdd (c4, s2, c23), s2, c01); // -1/3 + 2/15 s - ...
     return mulAdd (u * s, series, u);

@@ -111,42 +111,78 @@ const std::vector<Case>& cases()
 {
     static const std::vector<Case> table = {
         { "link100_48k_512", 48000.0, 512, { 512 }, 2, 0, 6, [] (EngineParams&, int) {} },
-        { "link0_knee0_44k_64", 44100.0, 64, { 64 }, 2, 0, 6,
+        { "link0_knee0_44k_64",
+          44100.0,
+          64,
+          { 64 },
+          2,
+          0,
+          6,
           [] (EngineParams& p, int)
           {
               p.link = 0.0f;
               p.knee = 0.0f;
               p.fetRatio = 0;
           } },
-        { "link50_knee24_96k_17", 96000.0, 512, { 17 }, 2, 0, 4,
+        { "link50_knee24_96k_17",
+          96000.0,
+          512,
+          { 17 },
+          2,
+          0,
+          4,
           [] (EngineParams& p, int)
           {
               p.link = 50.0f;
               p.knee = 24.0f;
               p.fetRatio = 2;
           } },
-        { "extStereoListen_48k_512", 48000.0, 512, { 512 }, 2, 2, 5,
+        { "extStereoListen_48k_512",
+          48000.0,
+          512,
+          { 512 },
+          2,
+          2,
+          5,
           [] (EngineParams& p, int call)
           {
               p.extSc = true;
               p.scListen = call % 6 < 3;
               p.fetRatio = 3;
           } },
-        { "extMonoHpf_192k_4096_on512", 192000.0, 512, { 4096 }, 2, 1, 4,
+        { "extMonoHpf_192k_4096_on512",
+          192000.0,
+          512,
+          { 4096 },
+          2,
+          1,
+          4,
           [] (EngineParams& p, int)
           {
               p.extSc = true;
               p.scHpf = 180.0f;
               p.fetRatio = comp::fetRatioAll;
           } },
-        { "hpfOn_listen_44k_block1", 44100.0, 64, { 1 }, 2, 0, 1,
+        { "hpfOn_listen_44k_block1",
+          44100.0,
+          64,
+          { 1 },
+          2,
+          0,
+          1,
           [] (EngineParams& p, int call)
           {
               p.scHpf = 22.0f + static_cast<float> (call % 480);
               p.scListen = call > 2000 && call < 2600;
               p.link = 70.0f;
           } },
-        { "mix0_50_100_autoGain_48k_mixed", 48000.0, 512, { 17, 64, 512, 1, 4096 }, 2, 0, 6,
+        { "mix0_50_100_autoGain_48k_mixed",
+          48000.0,
+          512,
+          { 17, 64, 512, 1, 4096 },
+          2,
+          0,
+          6,
           [] (EngineParams& p, int call)
           {
               const float mixes[] = { 0.0f, 50.0f, 100.0f };
@@ -154,28 +190,58 @@ const std::vector<Case>& cases()
               p.autoGain = true;
               p.output = -3.0f;
           } },
-        { "autoRelease_96k_64", 96000.0, 64, { 64 }, 2, 0, 4,
+        { "autoRelease_96k_64",
+          96000.0,
+          64,
+          { 64 },
+          2,
+          0,
+          4,
           [] (EngineParams& p, int)
           {
               p.autoRelease = true;
               p.fetRatio = comp::fetRatioAll;
           } },
-        { "bypassToggledMidRamp_48k_64_on4096", 48000.0, 4096, { 64, 100 }, 2, 0, 6,
+        { "bypassToggledMidRamp_48k_64_on4096",
+          48000.0,
+          4096,
+          { 64, 100 },
+          2,
+          0,
+          6,
           [] (EngineParams& p, int call) { p.bypass = (call / 5) % 2 == 1; } },
-        { "mono_44k_17_and_512", 44100.0, 512, { 17, 512 }, 1, 0, 6,
+        { "mono_44k_17_and_512",
+          44100.0,
+          512,
+          { 17, 512 },
+          1,
+          0,
+          6,
           [] (EngineParams& p, int call)
           {
               p.fetRatio = call % 5;
               p.link = 30.0f;
           } },
-        { "monoSidechainListen_48k_64", 48000.0, 64, { 64 }, 1, 2, 4,
+        { "monoSidechainListen_48k_64",
+          48000.0,
+          64,
+          { 64 },
+          1,
+          2,
+          4,
           [] (EngineParams& p, int call)
           {
               p.extSc = true;
               p.scListen = call % 4 == 0;
               p.scHpf = 90.0f;
           } },
-        { "everySubBlockChanges_48k_17", 48000.0, 512, { 17 }, 2, 2, 6,
+        { "everySubBlockChanges_48k_17",
+          48000.0,
+          512,
+          { 17 },
+          2,
+          2,
+          6,
           [] (EngineParams& p, int call)
           {
               // Every call (each of them one sub-block) moves every setting.
@@ -264,7 +330,8 @@ std::string compare (const Case& c, int mode, comp::lanes::Isa isa)
         for (int m = 0; m < 5; ++m)
         {
             const bool quiet = m < 4 && meterPairs[m][0] < quietLevelDb;
-            if (!(std::abs (meterPairs[m][0] - meterPairs[m][1]) <= (quiet ? quietMeterToleranceDb : meterToleranceDb)))
+            if (!(std::abs (meterPairs[m][0] - meterPairs[m][1]) <=
+                  (quiet ? quietMeterToleranceDb : meterToleranceDb)))
                 return std::string (meterNames[m]) + " after call " + std::to_string (call) + ": reference " +
                        std::to_string (meterPairs[m][0]) + ", engine " + std::to_string (meterPairs[m][1]);
         }
@@ -277,8 +344,8 @@ std::string compare (const Case& c, int mode, comp::lanes::Isa isa)
 // Every loop this build has: the portable one everywhere, SSE2, FMA and
 // AVX-512 on x86-64 processors that have them (a loop the processor lacks is
 // skipped).
-const comp::lanes::Isa everyIsa[] = { comp::lanes::Isa::portable, comp::lanes::Isa::sse2, comp::lanes::Isa::fma,
-                                      comp::lanes::Isa::avx512 };
+const comp::lanes::Isa everyIsa[] = { comp::lanes::Isa::portable, comp::lanes::Isa::sse2,
+                                      comp::lanes::Isa::fma, comp::lanes::Isa::avx512 };
 
 const char* nameOf (comp::lanes::Isa isa)
 {
@@ -324,14 +391,20 @@ TEST (EngineEquivalence, CharacterChangesCarryTheDetectorStateLikeTheReference)
 {
     // The detectors keep their levels across a change of character; the
     // engine must hand the same state from one character's kernel to the next.
-    const Case c { "characterCycle_48k_64", 48000.0, 256, { 64, 256, 31 }, 2, 0, 6,
-                   [] (EngineParams& p, int call)
-                   {
-                       const auto base = baseFor ((call / 4) % 4);
-                       p = base;
-                       p.autoRelease = call % 8 < 4;
-                       p.fetRatio = (call / 16) % 5;
-                   } };
+    const Case c{ "characterCycle_48k_64",
+                  48000.0,
+                  256,
+                  { 64, 256, 31 },
+                  2,
+                  0,
+                  6,
+                  [] (EngineParams& p, int call)
+                  {
+                      const auto base = baseFor ((call / 4) % 4);
+                      p = base;
+                      p.autoRelease = call % 8 < 4;
+                      p.fetRatio = (call / 16) % 5;
+                  } };
     for (auto isa : everyIsa)
     {
         const auto difference = compare (c, 0, isa);
@@ -341,8 +414,9 @@ TEST (EngineEquivalence, CharacterChangesCarryTheDetectorStateLikeTheReference)
 
 TEST (EngineEquivalence, AnUnknownCharacterPassesTheSignalLikeTheReference)
 {
-    const Case c { "unknownMode_48k_512", 48000.0, 512, { 512 }, 2, 0, 2,
-                   [] (EngineParams& p, int) { p.mode = 7; } };
+    const Case c{
+        "unknownMode_48k_512", 48000.0, 512, { 512 }, 2, 0, 2, [] (EngineParams& p, int) { p.mode = 7; }
+    };
     for (auto isa : everyIsa)
     {
         const auto difference = compare (c, 0, isa);

@@ -28,9 +28,9 @@ struct KernelSet
 
 std::vector<KernelSet> availableSets()
 {
-    std::vector<KernelSet> sets { { "portable", kerneltest::decibelsPortable, kerneltest::gainPortable,
-                                    kerneltest::tanhPortable, kerneltest::tanhSmallPortable,
-                                    kerneltest::levelTermsPortable } };
+    std::vector<KernelSet> sets{ { "portable", kerneltest::decibelsPortable, kerneltest::gainPortable,
+                                   kerneltest::tanhPortable, kerneltest::tanhSmallPortable,
+                                   kerneltest::levelTermsPortable } };
 #if defined(__x86_64__) || defined(_M_X64)
     sets.push_back ({ "sse2", kerneltest::decibelsSse2, kerneltest::gainSse2, kerneltest::tanhSse2,
                       kerneltest::tanhSmallSse2, kerneltest::levelTermsSse2 });
@@ -125,16 +125,19 @@ TEST (FastMath, LevelsOutsideTheDetectorRangeLandOnTheRightSideOfItsLimits)
     {
         const auto quietOut = applyKernel (set.decibels, quiet);
         for (size_t i = 0; i < quiet.size(); ++i)
-            ASSERT_TRUE (std::isfinite (quietOut[i]) && quietOut[i] <= -100.0f) << set.name << " at " << quiet[i];
+            ASSERT_TRUE (std::isfinite (quietOut[i]) && quietOut[i] <= -100.0f)
+                << set.name << " at " << quiet[i];
         const auto loudOut = applyKernel (set.decibels, loud);
         for (size_t i = 0; i < loud.size(); ++i)
-            ASSERT_TRUE (std::isfinite (loudOut[i]) && loudOut[i] >= 39.9999f) << set.name << " at " << loud[i];
+            ASSERT_TRUE (std::isfinite (loudOut[i]) && loudOut[i] >= 39.9999f)
+                << set.name << " at " << loud[i];
     }
 }
 
 TEST (FastMath, GainOfReductionWithin3e7Plus7e9PerDecibelRelativeAndSilentFromMinus100dB)
 {
-    const auto reductions = [] {
+    const auto reductions = []
+    {
         std::vector<float> r;
         for (float db = -100.0f; db <= 0.0f; db = std::nextafter (db, 1.0f) + 3.0e-5f)
             r.push_back (db);
@@ -143,7 +146,7 @@ TEST (FastMath, GainOfReductionWithin3e7Plus7e9PerDecibelRelativeAndSilentFromMi
             r.push_back (0.0f);
         return r;
     }();
-    const std::vector<float> silent { -100.0f, -100.5f, -140.0f, -1000.0f };
+    const std::vector<float> silent{ -100.0f, -100.5f, -140.0f, -1000.0f };
 
     for (const auto& set : availableSets())
     {
@@ -158,7 +161,8 @@ TEST (FastMath, GainOfReductionWithin3e7Plus7e9PerDecibelRelativeAndSilentFromMi
             worst = std::max (worst, relative);
             // The scaling of the reduction to an exponent of two rounds to half
             // an ulp of up to 16.6, which the power turns into up to 7e-9 per dB.
-            ASSERT_LE (relative, 3.0e-7 + 7.0e-9 * std::abs (reductions[i])) << set.name << " at " << reductions[i] << " dB";
+            ASSERT_LE (relative, 3.0e-7 + 7.0e-9 * std::abs (reductions[i]))
+                << set.name << " at " << reductions[i] << " dB";
         }
         std::cout << set.name << ": largest relative gain error " << worst << std::endl;
 
@@ -175,7 +179,8 @@ TEST (FastMath, TanhWithin4e7AbsoluteAndRelativeOverEachKernelsRange)
         float limit;
         KernelFunction KernelSet::*kernel;
     };
-    const Range ranges[] = { { "tanh", 9.0f, &KernelSet::tanh }, { "tanhSmall", 4.0f, &KernelSet::tanhSmall } };
+    const Range ranges[] = { { "tanh", 9.0f, &KernelSet::tanh },
+                             { "tanhSmall", 4.0f, &KernelSet::tanhSmall } };
 
     for (const auto& range : ranges)
     {
@@ -216,14 +221,19 @@ TEST (FastMath, LevelTermsOfTheColourStageWithin2e6dBOverTheirRanges)
     };
     const Term terms[] = {
         { "20 log10 (tanh (u) / u)", 0, 0.0f, 1.0f,
-          [] (double s) { return s == 0.0 ? 0.0 : 20.0 * std::log10 (std::tanh (std::sqrt (s)) / std::sqrt (s)); } },
+          [] (double s)
+          { return s == 0.0 ? 0.0 : 20.0 * std::log10 (std::tanh (std::sqrt (s)) / std::sqrt (s)); } },
         { "20 log10 (sinh (v) / v)", 1, 0.0f, 1.0f,
-          [] (double s) { return s == 0.0 ? 0.0 : 20.0 * std::log10 (std::sinh (std::sqrt (s)) / std::sqrt (s)); } },
-        { "20 log10 cosh (a)", 2, 0.0f, 1.0f, [] (double s) { return 20.0 * std::log10 (std::cosh (std::sqrt (s))); } },
+          [] (double s)
+          { return s == 0.0 ? 0.0 : 20.0 * std::log10 (std::sinh (std::sqrt (s)) / std::sqrt (s)); } },
+        { "20 log10 cosh (a)", 2, 0.0f, 1.0f,
+          [] (double s) { return 20.0 * std::log10 (std::cosh (std::sqrt (s))); } },
         { "20 log10 (1 + w)", 3, -0.16f, 0.16f, [] (double w) { return 20.0 * std::log10 (1.0 + w); } },
         { "short 20 log10 (sinh (v) / v)", 4, 0.0f, 0.25f,
-          [] (double s) { return s == 0.0 ? 0.0 : 20.0 * std::log10 (std::sinh (std::sqrt (s)) / std::sqrt (s)); } },
-        { "short 20 log10 cosh (a)", 5, 0.0f, 0.25f, [] (double s) { return 20.0 * std::log10 (std::cosh (std::sqrt (s))); } },
+          [] (double s)
+          { return s == 0.0 ? 0.0 : 20.0 * std::log10 (std::sinh (std::sqrt (s)) / std::sqrt (s)); } },
+        { "short 20 log10 cosh (a)", 5, 0.0f, 0.25f,
+          [] (double s) { return 20.0 * std::log10 (std::cosh (std::sqrt (s))); } },
     };
 
     for (const auto& term : terms)
@@ -243,7 +253,8 @@ TEST (FastMath, LevelTermsOfTheColourStageWithin2e6dBOverTheirRanges)
             {
                 const double error = std::abs (out[i] - term.reference (in[i]));
                 worst = std::max (worst, error);
-                ASSERT_LE (error, term.which == 5 ? 2.0e-6 : 1.0e-6) << set.name << " " << term.name << " at " << in[i];
+                ASSERT_LE (error, term.which == 5 ? 2.0e-6 : 1.0e-6)
+                    << set.name << " " << term.name << " at " << in[i];
             }
             std::cout << set.name << " " << term.name << ": largest error " << worst << " dB" << std::endl;
         }

@@ -29,12 +29,22 @@ void gainFma (const float* in, float* out, int n)
 void tanhFma (const float* in, float* out, int n)
 {
     using namespace comp::lanes::kernels_fma;
-    overArray (in, out, n, [] (F4 x) { const auto t = fastmath::tanhFraction (x); return t.num / t.den; });
+    overArray (in, out, n,
+               [] (F4 x)
+               {
+                   const auto t = fastmath::tanhFraction (x);
+                   return t.num / t.den;
+               });
 }
 void tanhSmallFma (const float* in, float* out, int n)
 {
     using namespace comp::lanes::kernels_fma;
-    overArray (in, out, n, [] (F4 x) { const auto t = fastmath::tanhFractionSmall (x); return t.num / t.den; });
+    overArray (in, out, n,
+               [] (F4 x)
+               {
+                   const auto t = fastmath::tanhFractionSmall (x);
+                   return t.num / t.den;
+               });
 }
 void levelTermsFma (const float* in, float* out, int n, int which)
 {

@@ -29,12 +29,22 @@ void gainPortable (const float* in, float* out, int n)
 void tanhPortable (const float* in, float* out, int n)
 {
     using namespace comp::lanes::kernels_portable;
-    overArray (in, out, n, [] (F4 x) { const auto t = fastmath::tanhFraction (x); return t.num / t.den; });
+    overArray (in, out, n,
+               [] (F4 x)
+               {
+                   const auto t = fastmath::tanhFraction (x);
+                   return t.num / t.den;
+               });
 }
 void tanhSmallPortable (const float* in, float* out, int n)
 {
     using namespace comp::lanes::kernels_portable;
-    overArray (in, out, n, [] (F4 x) { const auto t = fastmath::tanhFractionSmall (x); return t.num / t.den; });
+    overArray (in, out, n,
+               [] (F4 x)
+               {
+                   const auto t = fastmath::tanhFractionSmall (x);
+                   return t.num / t.den;
+               });
 }
 void levelTermsPortable (const float* in, float* out, int n, int which)
 {
@@ -62,4 +72,3 @@ void levelTermsPortable (const float* in, float* out, int n, int which)
     }
 }
 } // namespace kerneltest
-

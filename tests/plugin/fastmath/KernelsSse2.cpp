@@ -29,12 +29,22 @@ void gainSse2 (const float* in, float* out, int n)
 void tanhSse2 (const float* in, float* out, int n)
 {
     using namespace comp::lanes::kernels_sse2;
-    overArray (in, out, n, [] (F4 x) { const auto t = fastmath::tanhFraction (x); return t.num / t.den; });
+    overArray (in, out, n,
+               [] (F4 x)
+               {
+                   const auto t = fastmath::tanhFraction (x);
+                   return t.num / t.den;
+               });
 }
 void tanhSmallSse2 (const float* in, float* out, int n)
 {
     using namespace comp::lanes::kernels_sse2;
-    overArray (in, out, n, [] (F4 x) { const auto t = fastmath::tanhFractionSmall (x); return t.num / t.den; });
+    overArray (in, out, n,
+               [] (F4 x)
+               {
+                   const auto t = fastmath::tanhFractionSmall (x);
+                   return t.num / t.den;
+               });
 }
 void levelTermsSse2 (const float* in, float* out, int n, int which)
 {
