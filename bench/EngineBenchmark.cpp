@@ -1,11 +1,15 @@
-// Engine cost per stereo frame for each character, side by side with the floor
-// of its prescribed math: a loop that makes only the transcendental calls the
-// engine must make for the same frames (two log10 and two powers of ten per
-// stereo frame, plus the character's tanh calls). The ratio of the two says how
-// much the rest of the engine costs, independent of how busy the machine is.
+// Engine cost per stereo frame for each character, side by side in the same
+// run with
+//   - the plain scalar engine it replaced (tests/reference), the baseline;
+//   - the engine held to its SSE2 loop (what an x86-64 processor without FMA runs);
+//   - the floor of the scalar engine's math: a loop that makes only the library
+//     calls the scalar engine made for the same frames (two log10 and two powers
+//     of ten per stereo frame, plus the character's tanh calls).
+// scripts/bench.sh prints the medians and the ratios.
 
 #include "plugin/CharacterModels.h"
 #include "plugin/CompressorEngine.h"
+#include "tests/reference/CompressorEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,13 +73,24 @@ int tanhCallsPerChannel (int mode)
     return mode == comp::mode::fet ? 1 : (mode == comp::mode::clean ? 0 : 2);
 }
 
+constexpr int bestIsa = -1;
+
+/** Engine with the loop it picks for this processor (Isa -1) or held to one
+    instruction set; the reference engine ignores Isa. */
+template <typename Engine, int Isa = bestIsa>
 void engineBench (benchmark::State& state)
 {
     const int mode = static_cast<int> (state.range (0));
     const auto signal = makeSignal();
     const auto params = settingsFor (mode);
 
-    comp::CompressorEngine engine;
+    Engine engine;
+    if constexpr (std::is_same_v<Engine, comp::CompressorEngine> && Isa != bestIsa)
+        if (!engine.useInstructionSet (static_cast<comp::lanes::Isa> (Isa)))
+        {
+            state.SkipWithError ("this processor lacks the instruction set");
+            return;
+        }
     engine.prepare (sampleRate, blockSize);
     juce::AudioBuffer<float> block (2, blockSize);
 
@@ -170,7 +185,11 @@ void characterNames (benchmark::internal::Benchmark* b)
 }
 } // namespace
 
-BENCHMARK (engineBench)->Apply (characterNames);
+BENCHMARK (engineBench<comp::CompressorEngine>)->Name ("engine")->Apply (characterNames);
+BENCHMARK (engineBench<comp::CompressorEngine, static_cast<int> (comp::lanes::Isa::sse2)>)
+    ->Name ("engineSse2")
+    ->Apply (characterNames);
+BENCHMARK (engineBench<comp::reference::CompressorEngine>)->Name ("scalarReference")->Apply (characterNames);
 BENCHMARK (floorBench<false>)->Name ("floorUnchained")->Apply (characterNames);
 BENCHMARK (floorBench<true>)->Name ("floorChained")->Apply (characterNames);
 

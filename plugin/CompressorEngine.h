@@ -1,10 +1,10 @@
 #pragma once
 
+#include "plugin/EngineKernel.h"
 #include "plugin/EngineParams.h"
 #include "plugin/LevelDetector.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
 
@@ -39,6 +39,10 @@ struct MeterRecord
 
     process() never allocates, locks or calls out; hosts may hand it any block
     length, which it splits into sub-blocks no longer than the prepared size.
+
+    The sample loop runs the left, right and linked detector chains side by
+    side in vector lanes (EngineLoop.h), built for each instruction set and
+    chosen for this processor at construction.
 */
 class CompressorEngine
 {
@@ -57,10 +61,17 @@ public:
     MeterRecord meters;
 
     double getSampleRate() const noexcept { return sampleRate; }
-    int getMaximumSubBlock() const noexcept { return juce::jmax (1, dryBuffer.getNumSamples()); }
+    int getMaximumSubBlock() const noexcept { return maximumSubBlock; }
 
     /** Read access to the left channel's detector state, for tests. */
     const LevelDetector& getDetectorLeft() const noexcept { return detectorL; }
+
+    /** Runs the sample loop built for the given instruction set from now on,
+        for tests and benchmarks; false (and no change) when this build or
+        processor lacks it. */
+    bool useInstructionSet (lanes::Isa isa) noexcept;
+
+    lanes::Isa getInstructionSet() const noexcept { return isa; }
 
 private:
     struct Accumulators
@@ -70,40 +81,33 @@ private:
         float largestReduction = 0.0f;
     };
 
-    /** One channel's sample on the way in (see runSamples). */
-    struct ChannelInput
-    {
-        float x = 0.0f, xin = 0.0f, d = 0.0f, level = -100.0f;
-    };
-
-    /** What the sample loop needs of one sub-block. */
-    struct SubBlock
-    {
-        int n = 0;
-        const float* dryL = nullptr;
-        const float* dryR = nullptr;
-        float* outL = nullptr;
-        float* outR = nullptr;
-        const float* scLeft = nullptr;
-        const float* scRight = nullptr;
-        bool external = false, filterOn = false, listen = false;
-        float optoOffset = 0.0f, linkAmount = 1.0f;
-    };
-
-    template <int Mode, bool Stereo>
-    void runSamples (const SubBlock& sb, const EngineParams& p, Accumulators& acc) noexcept;
+    void packDetectors (bool stereo) noexcept;
+    void setFilterCutoff (float cutoff) noexcept;
+    void unpackDetectors (bool stereo) noexcept;
 
     void processSubBlock (juce::AudioBuffer<float>& buffer, int start, int n, int numChannels,
                           const juce::AudioBuffer<float>* sidechain, const EngineParams& params,
                           Accumulators& acc) noexcept;
 
     double sampleRate = 44100.0;
-    juce::AudioBuffer<float> dryBuffer;
+    // The longest sub-block: the maximum block size given to prepare. The loop
+    // keeps each dry sample in a register, so no copy of the block is needed.
+    int maximumSubBlock = 1;
     LevelDetector detectorL, detectorR, detectorLink;
     float lastGrL = 0.0f, lastGrR = 0.0f, lastGrLink = 0.0f;
     float feedbackL = 0.0f, feedbackR = 0.0f;
-    juce::dsp::StateVariableTPTFilter<float> scFilter;
+    // The detector high-pass, a state-variable filter of the topology-preserving
+    // transform kind with resonance 1/sqrt(2), run on the detector signal only.
+    lanes::FilterLanes scFilter;
     juce::SmoothedValue<float> inputGainSmoother, outputGainSmoother, mixSmoother, wetSmoother;
+
+    // The sample loop's view of the state above, and its work space: the four
+    // smoothed values per sample while any of them ramps.
+    lanes::DetectorLanes detectorLanes{};
+    lanes::ChannelState channelLanes;
+    juce::AudioBuffer<float> rampBuffer;
+    lanes::Isa isa = lanes::Isa::portable;
+    lanes::SubBlockFunction runSubBlock = nullptr;
 };
 
 } // namespace comp
