@@ -390,13 +390,18 @@ void CompressorAudioProcessorEditor::buildShortcuts()
     const auto proTools = juce::PluginHostType().isProTools();
     const auto none = juce::Array<juce::KeyPress>();
 
+    // The reset click takes the framework's command modifier, which is the Control
+    // key everywhere but macOS; name the key the user actually holds.
+    constexpr auto commandIsItsOwnKey = juce::ModifierKeys::commandModifier != juce::ModifierKeys::ctrlModifier;
+    const auto resetClick = proTools ? "ALT + click" : (commandIsItsOwnKey ? "CMD + click" : "CTRL + click");
+
     shortcuts.section = "CONTROLS";
     shortcuts.add (none, "Drag", "Adjust", {});
     shortcuts.add (none, proTools ? "CMD + drag" : "SHIFT + drag", "Fine adjust, 10x finer", {});
     shortcuts.add (none, "Wheel", "Step on the parameter grid", {});
     shortcuts.add (none, "SHIFT + wheel", "Fine steps", {});
     shortcuts.add (none, "Double-click", "Reset to default; value box: type an exact value", {});
-    shortcuts.add (none, proTools ? "ALT + click" : "CMD + click", "Reset to default", {});
+    shortcuts.add (none, resetClick, "Reset to default", {});
     shortcuts.add (none, "ARROWS", "Nudge one grid step; SHIFT = fine", {});
 
     shortcuts.section = "MORVANE COMPRESSOR";

@@ -321,6 +321,7 @@ TEST_F (EditorPresentationTest, QuestionMarkOpensTheShortcutSheetWhichTakesTheKe
     ASSERT_EQ (rows.size(), 17u);
     EXPECT_EQ (rows.front().section, "CONTROLS");
     EXPECT_EQ (rows[1].keys, "SHIFT + drag");
+    EXPECT_EQ (rows[5].keys, "CTRL + click"); // Ctrl-click resets on Linux
     EXPECT_EQ (rows[7].keys, "1");
     EXPECT_EQ (rows[7].section, "MORVANE COMPRESSOR");
     EXPECT_EQ (rows[11].keys, "B");
