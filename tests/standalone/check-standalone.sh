@@ -31,10 +31,19 @@ if [[ -z "$window" ]]; then
     exit 1
 fi
 
-# Let it run and paint for a while before quitting.
+# The window is mapped before the editor sizes it (at 128 x 128 at first, and
+# for a while in a slow sanitized build): read its size again until it holds the
+# editor or ten seconds have passed, then let it run and paint before quitting.
+width=0
+height=0
+for _ in $(seq 1 100); do
+    window=$(xwininfo -root -tree 2> /dev/null | grep '"Morvane Compressor"' | head -1)
+    size=$(sed -E 's/.* ([0-9]+)x([0-9]+)\+.*/\1 \2/' <<< "$window")
+    read -r width height <<< "$size"
+    ((width >= 1000 && height >= 640)) && break
+    sleep 0.1
+done
 sleep 2
-size=$(sed -E 's/.* ([0-9]+)x([0-9]+)\+.*/\1 \2/' <<< "$window")
-read -r width height <<< "$size"
 echo "window: $window"
 
 if ((width < 1000 || height < 640)); then
