@@ -2,6 +2,9 @@
 // hosting classes as a DAW opens it: created on the message thread while the
 // audio thread keeps processing, put in a window, resized, and closed.
 
+#include "PluginLoading.h"
+#include "tests/support/BareXServer.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -10,57 +13,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include <dlfcn.h>
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> loadFrom (juce::AudioPluginFormat& format,
-                                                     const juce::String& fileOrId, juce::String& error)
-{
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, fileOrId);
-
-    if (types.isEmpty())
-    {
-        error = "no plug-in found in " + fileOrId;
-        return nullptr;
-    }
-
-    return format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-}
-
-std::unique_ptr<juce::AudioPluginInstance> loadVst3Editor (juce::String& error)
-{
-    static juce::VST3PluginFormat format;
-    return loadFrom (format, MORVANE_VST3_BUNDLE, error);
-}
-
-std::unique_ptr<juce::AudioPluginInstance> loadLv2Editor (juce::String& error)
-{
-    // Only the bundle in the build tree: a home folder of its own keeps an
-    // installed copy in ~/.lv2 out of the world that lilv builds.
-    static const juce::TemporaryFile home;
-    home.getFile().createDirectory();
-    setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-
-    static juce::LV2PluginFormat format;
-    format.searchPathsForPlugins (
-        juce::FileSearchPath (juce::File (MORVANE_LV2_BUNDLE).getParentDirectory().getFullPathName()), false,
-        false);
-    return loadFrom (format, MORVANE_LV2_URI, error);
-}
-
-// Xvfb without a window manager lacks atoms the framework sets on new windows;
-// hosts install a forgiving X error handler, and so does this one.
-void ignoreXErrorsAsHostsDo()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
-        if (auto* set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
-            set ([] (void*, void*) { return 0; });
-}
+using hosttest::loadLv2;
+using hosttest::loadVst3;
+using testsupport::ignoreXErrorsAsHostsDo;
 
 /** Feeds a sine through the plug-in block after block on a thread of its own,
     as a host's audio thread does, until stopped.
@@ -218,6 +176,6 @@ TEST_P (HostedEditor, OpensResizesAndClosesWhileAudioRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedEditor,
-                          testing::Values (EditorFormat{ "VST3", true, loadVst3Editor },
-                                           EditorFormat{ "LV2", false, loadLv2Editor }),
+                          testing::Values (EditorFormat{ "VST3", true, loadVst3 },
+                                           EditorFormat{ "LV2", false, loadLv2 }),
                           editorFormatName);

@@ -2,6 +2,8 @@
 // sees: the parameters by name, audio through the wrapper, and the state chunk
 // saved and restored through the wrapper.
 
+#include "PluginLoading.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -24,39 +26,8 @@ struct Format
     std::function<std::unique_ptr<juce::AudioPluginInstance> (juce::String&)> load;
 };
 
-std::unique_ptr<juce::AudioPluginInstance> loadWith (juce::AudioPluginFormat& format,
-                                                     const juce::String& fileOrId, juce::String& error)
-{
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, fileOrId);
-    if (types.isEmpty())
-    {
-        error = "no plug-in found in " + fileOrId;
-        return nullptr;
-    }
-    return format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-}
-
-std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::String& error)
-{
-    static juce::VST3PluginFormat format;
-    return loadWith (format, MORVANE_VST3_BUNDLE, error);
-}
-
-std::unique_ptr<juce::AudioPluginInstance> loadLv2 (juce::String& error)
-{
-    // Only the bundle in the build tree: a home folder of its own keeps an
-    // installed copy in ~/.lv2 out of the world that lilv builds.
-    static const juce::TemporaryFile home;
-    home.getFile().createDirectory();
-    setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-
-    static juce::LV2PluginFormat format;
-    format.searchPathsForPlugins (
-        juce::FileSearchPath (juce::File (MORVANE_LV2_BUNDLE).getParentDirectory().getFullPathName()), false,
-        false);
-    return loadWith (format, MORVANE_LV2_URI, error);
-}
+using hosttest::loadLv2;
+using hosttest::loadVst3;
 
 juce::AudioProcessorParameter* findByName (juce::AudioPluginInstance& plugin, const juce::String& name)
 {

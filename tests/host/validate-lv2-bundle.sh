@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Validates an LV2 bundle's metadata against the LV2 specification with
+# Validates an LV2 bundle's metadata against the LV2 schemas with
 # lv2_validate, as LV2 plug-in projects do in their CI. Fails on any error or
 # warning. lv2_validate does not quote file names, so the bundle is validated
 # from a copy at a path without spaces.

@@ -26,7 +26,7 @@ public:
         fixed-rate program-memory coefficients. */
     void prepare (double newSampleRate);
 
-    /** Installs the coefficients of the spec's character for the next sub-block. */
+    /** Installs the given character's ballistics coefficients for the next sub-block. */
     void startBlock (const BallisticsSpec& spec);
 
     /** Advances one sample with the input level and this detector's previous
