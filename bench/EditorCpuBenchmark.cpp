@@ -7,33 +7,19 @@
 
 #include "editor/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "tests/support/BareXServer.h"
+#include "tests/support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <dlfcn.h>
 #include <thread>
 #include <time.h>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-void ignoreXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
-        if (auto* set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
-            set ([] (void*, void*) { return 0; });
-}
-
 double threadCpuSeconds()
 {
     timespec t{};
@@ -123,7 +109,7 @@ void measure (bool withAudio, double warmupSeconds, double seconds)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    ignoreXErrors();
+    testsupport::ignoreXErrorsAsHostsDo();
     const auto seconds = argc > 1 ? std::atof (argv[1]) : 10.0;
 
     // Animating: a short warm-up lets the opening animation finish first. At

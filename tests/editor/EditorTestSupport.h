@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "support/BareXServer.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +14,15 @@
 
 #include <unistd.h>
 
-namespace juce
-{
-// The framework's own step of its message loop (defined in juce_events); the
-// public loop runner is compiled out of this build, as in a plug-in.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace editortest
 {
 namespace fs = std::filesystem;
 
-template <typename Condition>
-bool pumpUntil (Condition done, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-    }
-
-    return true;
-}
+using testsupport::pumpUntil;
 
 inline void pumpFor (int milliseconds)
 {
-    pumpUntil ([] { return false; }, milliseconds);
+    testsupport::pump (milliseconds);
 }
 
 /** What the host sees of parameter gestures: begins and ends per parameter. */

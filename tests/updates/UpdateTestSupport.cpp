@@ -61,31 +61,6 @@ void storeValues (std::initializer_list<std::pair<juce::String, juce::String>> v
         settings.setAndSave (key, value);
 }
 
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
-}
-
-void pump (int milliseconds)
-{
-    pumpUntil ([] { return false; }, milliseconds);
-
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
-
 CheckerSession::CheckerSession (const testsupport::LoopbackHttpServer& server,
                                 halvex::updates::Checker::Timeouts timeouts)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoopbackHttpServer.h"
+#include "tests/support/MessageLoop.h"
 #include "updates/Checker.h"
 
 #include <juce_events/juce_events.h>
@@ -11,13 +12,6 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
-
-// JUCE's dispatcher of one pending message. The public loop runners exist only
-// in builds that permit modal loops, which the core does not.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 /*  The update suite runs with HOME and XDG_CONFIG_HOME in a temporary folder,
     so no test reads or writes the real user's settings, and without the
@@ -41,11 +35,8 @@ juce::String storedValue (const juce::String& key);
 */
 void storeValues (std::initializer_list<std::pair<juce::String, juce::String>> values);
 
-/** Runs the message loop until the condition holds; false on timeout. */
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs);
-
-/** Runs the message loop for about the given time. */
-void pump (int milliseconds);
+using testsupport::pump;
+using testsupport::pumpUntil;
 
 /** Counts the change messages a checker sends. */
 struct ChangeCounter : juce::ChangeListener

@@ -12,40 +12,17 @@
 #include "editor/PluginEditor.h"
 #include "norra6/ui/Settings.h"
 #include "plugin/PluginProcessor.h"
+#include "tests/support/BareXServer.h"
+#include "tests/support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <iostream>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
-// Xvfb without a window manager lacks atoms the framework sets on new windows;
-// Xlib's default handler would end the process on the resulting error.
-void ignoreXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
-        if (auto* set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
-            set ([] (void*, void*) { return 0; });
-}
-
-void pump (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-}
+using testsupport::pump;
 
 void setPlain (CompressorAudioProcessor& processor, const char* id, float value)
 {
@@ -167,7 +144,7 @@ bool render (const juce::String& character, int mode, int width, int height, con
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    ignoreXErrors();
+    testsupport::ignoreXErrorsAsHostsDo();
 
     const juce::File folder =
         argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
