@@ -6,27 +6,33 @@
 
 void CompressorAudioProcessorEditor::onVBlank()
 {
-    if (!isShowing())
-        return;
-
     const auto t = juce::Time::getMillisecondCounterHiRes() / 1000.0;
-    frameWatchdog.noteExternalFrame();
 
-    // At most 80 frames a second.
+    // At most 80 frames a second. A blank this close to the last frame is
+    // dropped before asking whether the editor shows (on X11 a round trip to
+    // the server): the frame less than 12.5 ms ago already told the watchdog
+    // that the blanks are alive.
     if (lastFrameTime >= 0.0 && t - lastFrameTime < minFrameInterval)
         return;
 
+    if (!isShowing())
+        return;
+
+    frameWatchdog.noteExternalFrame();
     const auto dt = lastFrameTime < 0.0 ? 16.666666 : juce::jlimit (0.0, 100.0, (t - lastFrameTime) * 1000.0);
     previousFrameTime = lastFrameTime;
     lastFrameTime = t;
-    stepFrame ((float) dt);
+    stepShowingFrame ((float) dt);
 }
 
 void CompressorAudioProcessorEditor::stepFrame (float dt)
 {
-    if (!isShowing())
-        return;
+    if (isShowing())
+        stepShowingFrame (dt);
+}
 
+void CompressorAudioProcessorEditor::stepShowingFrame (float dt)
+{
     dt = juce::jmax (0.0f, dt);
 
     // 1. The opening animation.

@@ -138,6 +138,8 @@ private:
     };
 
     void onVBlank();
+    /** stepFrame once the editor is known to be showing. */
+    void stepShowingFrame (float dt);
     void showRecordedPreset();
     void refreshModeLayout();
     void applyModeTooltips();
