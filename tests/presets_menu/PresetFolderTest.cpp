@@ -33,8 +33,11 @@ protected:
     void installOpener (int exitStatus)
     {
         const auto script = bin / "xdg-open";
-        std::ofstream (script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << "'\nexit "
-                               << exitStatus << "\n";
+        // Written aside and renamed, so the test never sees the file before its text
+        // (the redirection creates it empty first).
+        std::ofstream (script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << ".part'\n/bin/mv '"
+                               << opened.string() << ".part' '" << opened.string() << "'\nexit " << exitStatus
+                               << "\n";
         fs::permissions (script, fs::perms::owner_all);
     }
 
