@@ -9,12 +9,14 @@ namespace
 // True when the framework's JSON parser can be given the body without harm: it
 // recurses once per level of nesting, it gathers the digits of a number in a
 // 64-bit integer and those of an exponent in a 32-bit one, and longer runs of
-// digits overflow them. Strings are skipped.
+// digits overflow them. After a minus sign and any white space it takes the
+// next character as a digit whatever it is, even the end of the text, and reads
+// on past it; so a minus must be followed by a digit. Strings are skipped.
 bool isSafeToParse (const juce::String& body)
 {
     int depth = 0, digitRun = 0, digitLimit = 0;
     juce::juce_wchar previous = 0, beforePrevious = 0;
-    bool inString = false, escaped = false;
+    bool inString = false, escaped = false, minusWantsDigit = false;
 
     for (auto p = body.getCharPointer(); !p.isEmpty(); ++p)
     {
@@ -31,6 +33,16 @@ bool isSafeToParse (const juce::String& body)
 
             continue;
         }
+
+        if (minusWantsDigit && !(c >= '0' && c <= '9'))
+        {
+            if (!juce::CharacterFunctions::isWhitespace (c))
+                return false;
+
+            continue;
+        }
+
+        minusWantsDigit = false;
 
         if (c >= '0' && c <= '9')
         {
@@ -54,13 +66,15 @@ bool isSafeToParse (const juce::String& body)
 
         if (c == '"')
             inString = true;
+        else if (c == '-')
+            minusWantsDigit = true;
         else if ((c == '[' || c == '{') && ++depth > maxJsonNesting)
             return false;
         else if (c == ']' || c == '}')
             --depth;
     }
 
-    return true;
+    return !minusWantsDigit;
 }
 
 // A property's text when it is a JSON string, "" otherwise.

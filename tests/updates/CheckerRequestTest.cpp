@@ -167,6 +167,9 @@ TEST (UpdateCheck, AnswersWithoutAUsableVersionChangeNothing)
         // The framework's parser overflows on such a number wherever it stands.
         { "long number beside a version", R"({"latest":"1.3.0","build":-12345678901234567890})" },
         { "long exponent beside a version", R"({"latest":"1.3.0","size":1e+9999999999})" },
+        // After a minus the parser takes any character for a digit and reads on.
+        { "minus before a letter beside a version", R"({"latest":"1.3.0","build":- x})" },
+        { "minus at the end", R"({"latest":"1.3.0","build":-)" },
         { "boolean", R"({"latest":true})" },
         { "null", R"({"latest":null})" },
         { "list", R"({"latest":["1.3.0"]})" },
