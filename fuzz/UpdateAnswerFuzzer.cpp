@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     using namespace halvex::updates;
 
-    const auto body = juce::String::createStringFromData (data, (int) size);
+    const auto body = bodyText (data, size);
 
     for (const auto* token : { "linux", "mac", "win" })
     {

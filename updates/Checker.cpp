@@ -333,7 +333,7 @@ juce::String Checker::download (const juce::URL& url, bool& ok)
     const auto complete = !stream->isError() && received.getSize() <= (size_t) maxBodyBytes;
     stream.reset();
 
-    auto body = juce::String::createStringFromData (received.getData(), (int) received.getSize());
+    auto body = bodyText (received.getData(), received.getSize());
     ok = !stopped && complete && body.isNotEmpty();
     return body;
 }

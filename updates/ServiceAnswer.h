@@ -14,6 +14,16 @@ struct ServiceAnswer
     juce::String download; ///< the download link for this platform ("" = none)
 };
 
+/** The text of a response body, as the framework's createStringFromData reads
+    it (a UTF-16 or UTF-8 byte order mark is honoured; bytes that are not UTF-8
+    are read as Windows-1252), with one difference: the framework's UTF-8 check
+    lets overlong and surrogate sequences through, and a string holding them
+    breaks the framework's own string functions (they measure a text by its
+    decoded characters and copy it by its bytes, and write past the end). Such
+    bytes are not UTF-8, so they too are read as Windows-1252.
+*/
+juce::String bodyText (const void* data, size_t numBytes);
+
 /** Reads the service's answer for the platform `token` ("mac", "win", "linux").
 
     The body must be a JSON object. The newest version is "latest"; when that is

@@ -89,6 +89,9 @@ TEST (UpdateCheck, ReadsEveryShapeOfAnswer)
         { "texts of the wrong type read as missing",
           R"({"latest":5,"version":"1.3.2","page":7,"download":{"linux":["x"]}})", "1.3.2", "", "" },
         { "not newer, still remembered", R"({"latest":"1.2.2","extra":{"ignored":true}})", "1.2.2", "", "" },
+        { "a body that is not UTF-8 read as Windows-1252",
+          "{\"latest\":\"1.3.0\",\"note\":\"\xf0\x8e\x8e\x8e\",\"page\":\"https://halvex.audio/caf\xe9\"}", "1.3.0",
+          juce::String::fromUTF8 ("https://halvex.audio/caf\xc3\xa9"), "" },
     };
 
     for (const auto& c : cases)
