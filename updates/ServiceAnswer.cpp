@@ -148,17 +148,24 @@ juce::String bodyText (const void* data, size_t numBytes)
                                            juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes));
     const auto skip = numBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes) ? 3u : 0u;
 
-    if (isUtf16 || isWellFormedUtf8 (bytes + skip, numBytes - skip))
+    if (isUtf16)
         return juce::String::createStringFromData (data, (int) numBytes);
 
-    juce::String text;
-    text.preallocateBytes (numBytes * 3);
+    // Read here rather than by the framework, which reads a byte past the end
+    // of a body that holds nothing but a byte order mark.
+    const auto* text = reinterpret_cast<const char*> (bytes + skip);
+
+    if (isWellFormedUtf8 (bytes + skip, numBytes - skip))
+        return juce::String::fromUTF8 (text, (int) (numBytes - skip));
+
+    juce::String latin;
+    latin.preallocateBytes (numBytes * 3);
 
     for (size_t i = skip; i < numBytes && bytes[i] != 0; ++i)
-        text += juce::String::charToString (
+        latin += juce::String::charToString (
             juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage (bytes[i]));
 
-    return text;
+    return latin;
 }
 
 std::optional<ServiceAnswer> readServiceAnswer (const juce::String& body, const juce::String& token)

@@ -39,6 +39,7 @@ TEST (BodyText, ReadsUtf8AndTakesEverythingElseForWindows1252)
         { "\xf4\x90\x80\x80", utf8 ("\xc3\xb4\x07\xe2\x82\xac\xe2\x82\xac") }, // above U+10FFFF
         { "1.3\xe2\x82", utf8 ("1.3\xc3\xa2\xe2\x80\x9a") },                   // cut at the end
         { std::string ("\xc0\xaf\0tail", 7), utf8 ("\xc3\x80\xc2\xaf") },      // ends at a zero byte
+        { "\xef\xbb\xbf", "" }, // nothing but the byte order mark
         { "", "" },
     };
 
