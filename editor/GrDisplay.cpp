@@ -1,5 +1,6 @@
 #include "editor/GrDisplay.h"
 
+#include "editor/PixelBlend.h"
 #include "editor/Theme.h"
 #include "norra6/glass/BrandFont.h"
 #include "norra6/glass/CornerVignette.h"
@@ -9,6 +10,7 @@
 #include "norra6/ui/HostModifiers.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace compui
 {
@@ -311,7 +313,7 @@ void GrDisplay::resized()
 
     background = {};
     previousBackground = {};
-    backplate = {};
+    plateSide = 0;
     backgroundFade = 1.0f;
     dirty = true;
     changed = true;
@@ -442,44 +444,95 @@ void GrDisplay::paint (juce::Graphics& g)
     const auto H = (float) getHeight();
     const auto p = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
 
+    if (W <= 0.0f || H <= 0.0f)
+        return;
+
+    // The picture is composed in a frame of the display's own, at the screen's
+    // pixel scale, and copied to the screen once: the cached images are copied
+    // and blended into it row by row, the traces drawn into its pixels by the
+    // trace raster, the rest by the framework. Only the rows being repainted
+    // are composed.
+    const auto frameWidth = juce::jmax (1, juce::roundToInt (W * p));
+    const auto frameHeight = juce::jmax (1, juce::roundToInt (H * p));
+
+    if (frame.getWidth() != frameWidth || frame.getHeight() != frameHeight)
+        frame = juce::Image (juce::Image::RGB, frameWidth, frameHeight, false, juce::SoftwareImageType());
+
+    const auto clip = g.getClipBounds().toFloat() * p;
+    const auto rowBegin = juce::jlimit (0, frameHeight, (int) std::floor (clip.getY()));
+    const auto rowEnd = juce::jlimit (rowBegin, frameHeight, (int) std::ceil (clip.getBottom()));
+
+    if (rowBegin >= rowEnd)
+        return;
+
+    juce::Graphics fg (frame);
+    fg.reduceClipRegion (0, rowBegin, frameWidth, rowEnd - rowBegin);
+    fg.addTransform (juce::AffineTransform::scale (p));
+
+    paintFrame (fg, p, rowBegin, rowEnd);
+
+    if (p == 1.0f)
+        g.drawImageAt (frame, 0, 0);
+    else
+        g.drawImageTransformed (frame, juce::AffineTransform::scale (1.0f / p));
+}
+
+void GrDisplay::paintFrame (juce::Graphics& g, float p, int rowBegin, int rowEnd)
+{
     // 1. The cached background, cross-faded after a change of colour.
-    if (W > 0.0f && H > 0.0f && (dirty || !background.isValid() || p != backgroundScale))
+    if (dirty || !background.isValid() || p != backgroundScale)
         rebuildBackground (p);
 
     const auto opacity = (bypassed ? 0.3f : 1.0f) * glow;
+    const auto plainCopy = background.isValid() && opacity >= 0.999f &&
+                           !(backgroundFade < 1.0f && previousBackground.isValid()) &&
+                           background.getBounds() == frame.getBounds();
 
-    if (!background.isValid() || opacity < 0.999f)
-        g.fillAll (comp::theme::glass);
-
-    if (background.isValid() && opacity > 0.004f)
+    if (plainCopy)
     {
-        const auto toLogical = juce::AffineTransform::scale (1.0f / backgroundScale);
+        const juce::Image::BitmapData from (background, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (frame, juce::Image::BitmapData::writeOnly);
 
-        if (backgroundFade < 1.0f && previousBackground.isValid())
-        {
-            g.setOpacity (opacity);
-            g.drawImageTransformed (previousBackground, toLogical);
-            g.setOpacity (opacity * norra6::glass::LightMix::easedProgress (backgroundFade));
-            g.drawImageTransformed (background, toLogical);
-        }
-        else
-        {
-            g.setOpacity (opacity);
-            g.drawImageTransformed (background, toLogical);
-        }
+        for (int row = rowBegin; row < rowEnd; ++row)
+            std::memcpy (to.getLinePointer (row), from.getLinePointer (row),
+                         (size_t) (to.width * to.pixelStride));
     }
+    else
+    {
+        if (!background.isValid() || opacity < 0.999f)
+            g.fillAll (comp::theme::glass);
 
-    g.setOpacity (1.0f);
+        if (background.isValid() && opacity > 0.004f)
+        {
+            const auto toLogical = juce::AffineTransform::scale (1.0f / backgroundScale);
 
-    if (W <= 0.0f || H <= 0.0f)
-        return;
+            if (backgroundFade < 1.0f && previousBackground.isValid())
+            {
+                g.setOpacity (opacity);
+                g.drawImageTransformed (previousBackground, toLogical);
+                g.setOpacity (opacity * norra6::glass::LightMix::easedProgress (backgroundFade));
+                g.drawImageTransformed (background, toLogical);
+            }
+            else
+            {
+                g.setOpacity (opacity);
+                g.drawImageTransformed (background, toLogical);
+            }
+        }
+
+        g.setOpacity (1.0f);
+    }
 
     const auto l1 = bypassed ? bypassedLight1 : light1;
     const auto l2 = bypassed ? bypassedLight2 : light2;
 
     // 2. Histories and the threshold line; 3. the needle meter.
-    paintHistories (g, l1, l2);
-    paintNeedle (g, l1, l2);
+    {
+        juce::Image::BitmapData frameData (frame, juce::Image::BitmapData::readWrite);
+        raster.setTarget (frameData, rowBegin, rowEnd);
+        paintHistories (g, l1, l2, p);
+        paintNeedle (g, l1, l2, p, frameData, rowBegin, rowEnd);
+    }
 
     // 4. Readout: number and unit on one baseline, centred together.
     const auto s = uiScale;
@@ -514,109 +567,75 @@ void GrDisplay::paint (juce::Graphics& g)
         juce::Justification::centred, false);
 }
 
-void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour l2) const
+void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour l2, float p)
 {
     const auto W = (float) getWidth();
     const auto H = (float) getHeight();
     const auto s = uiScale;
     const auto n = count;
+    const auto rows = frame.getHeight();
 
-    const auto curveThrough = [&] (auto yOf, auto valueAt)
+    // The curve through a history, in the frame's pixels: entry j of n at
+    // x = W - (n - 1 - j) W / 479, the newest at the right edge.
+    const auto setCurve = [&] (auto yOf, auto valueAt, float yOffset)
     {
-        const auto point = [&] (int j)
-        { return juce::Point<float> (W - (float) (n - 1 - j) * W / 479.0f, yOf (valueAt (j))); };
+        curvePoints.resize ((size_t) n);
 
-        juce::Path curve;
-        curve.startNewSubPath (point (0));
+        for (int j = 0; j < n; ++j)
+            curvePoints[(size_t) j] = { (W - (float) (n - 1 - j) * W / 479.0f) * p,
+                                        (yOf (valueAt (j)) + yOffset) * p };
 
-        for (int j = 2; j + 2 <= n - 1; j += 2)
-        {
-            const auto control = point (j);
-            const auto end = (control + point (j + 2)) / 2.0f;
-            curve.quadraticTo (control, end);
-        }
-
-        curve.lineTo (point (n - 1));
-        return curve;
+        raster.setCurve (curvePoints.data(), n);
     };
 
-    const auto stroke = [&g] (const juce::Path& path, float width)
+    // One colour per frame row, from a function of the row's middle in display
+    // coordinates.
+    const auto fillRows = [rows, p] (std::vector<juce::PixelARGB>& out, auto colourAt)
     {
-        g.strokePath (path,
-                      juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+        out.resize ((size_t) rows);
+
+        for (int row = 0; row < rows; ++row)
+            out[(size_t) row] = colourAt (((float) row + 0.5f) / p).getPixelARGB();
     };
 
     if (n >= 3)
     {
-        // a. The input level over the full height, cut off above the knob strip.
-        const auto inputCurve = curveThrough (
-            [H] (float level) { return H - H * juce::jlimit (0.0f, 1.0f, (level + 60.0f) / 60.0f); },
-            [this] (int j) { return getInputHistory (j); });
-        auto area = inputCurve;
-        area.lineTo (W, H);
-        area.lineTo (W - (float) (n - 1) * W / 479.0f, H);
-        area.closeSubPath();
-
+        // a. The input level over the full height, cut off above the knob
+        // strip: between yb and yt each layer fades from its colour at yb to
+        // transparent at yt, and below yt nothing is drawn.
         juce::ColourGradient fill (comp::theme::waveHi.withAlpha ((juce::uint8) 0x6b), W / 2.0f, H / 2.0f,
                                    at (l1.withMultipliedBrightness (1.35f), 0.06f * glow), W / 2.0f, H,
                                    false);
         fill.addColour (0.8, comp::theme::waveLo.withAlpha ((juce::uint8) 0x26));
+        const auto fillAt = [&fill, H] (float y) {
+            return fill.getColourAtPosition (juce::jlimit (0.0, 1.0, (double) ((y - H / 2.0f) / (H / 2.0f))));
+        };
+
+        const auto yt = stripTop > 0.0f ? (float) juce::roundToInt (stripTop) : H;
+        const auto yb = stripTop > 0.0f ? (float) juce::roundToInt (yt - 18.0f * juce::jmax (s, 0.5f)) : H;
+        const auto faded = [yt, yb] (float y, juce::Colour colourAt, juce::Colour colourAtFadeStart)
+        {
+            if (y >= yt)
+                return juce::Colours::transparentBlack;
+
+            if (y < yb)
+                return colourAt;
+
+            return colourAtFadeStart.interpolatedWith (colourAtFadeStart.withAlpha ((juce::uint8) 0),
+                                                       (y - yb) / (yt - yb));
+        };
+
         const auto wide = at (comp::theme::meterHi, 0.1f * glow);
         const auto thin = at (comp::theme::meterHi, 0.45f * glow);
+        fillRows (inputFillRows, [&] (float y) { return faded (y, fillAt (y), fillAt (yb)); });
+        fillRows (wideRows, [&] (float y) { return faded (y, wide, wide); });
+        fillRows (thinRows, [&] (float y) { return faded (y, thin, thin); });
 
-        // The two strokes' outlines are made once and filled in each band.
-        juce::Path wideOutline, thinOutline;
-        const auto outline = [] (juce::Path& out, const juce::Path& curve, float width)
-        {
-            juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::butt)
-                .createStrokedPath (out, curve);
-        };
-        outline (wideOutline, inputCurve, 4.0f);
-        outline (thinOutline, inputCurve, 1.1f);
-
-        const auto drawInput = [&] (float top, float bottom, bool fadeOut)
-        {
-            juce::Graphics::ScopedSaveState save (g);
-            g.reduceClipRegion (
-                juce::Rectangle<float> (0.0f, top, W, bottom - top).getSmallestIntegerContainer());
-
-            if (fadeOut)
-            {
-                const auto fadeFrom = fill.getColourAtPosition (
-                    juce::jlimit (0.0, 1.0, (double) ((top - H / 2.0f) / (H / 2.0f))));
-                const auto band = [&] (juce::Colour c) {
-                    return juce::ColourGradient (c, 0.0f, top, c.withAlpha ((juce::uint8) 0), 0.0f, bottom,
-                                                 false);
-                };
-                g.setGradientFill (band (fadeFrom));
-                g.fillPath (area);
-                g.setGradientFill (band (wide));
-                g.fillPath (wideOutline);
-                g.setGradientFill (band (thin));
-                g.fillPath (thinOutline);
-            }
-            else
-            {
-                g.setGradientFill (fill);
-                g.fillPath (area);
-                g.setColour (wide);
-                g.fillPath (wideOutline);
-                g.setColour (thin);
-                g.fillPath (thinOutline);
-            }
-        };
-
-        if (stripTop > 0.0f)
-        {
-            const auto yt = (float) juce::roundToInt (stripTop);
-            const auto yb = (float) juce::roundToInt (yt - 18.0f * juce::jmax (s, 0.5f));
-            drawInput (0.0f, yb, false);
-            drawInput (yb, yt, true);
-        }
-        else
-        {
-            drawInput (0.0f, H, false);
-        }
+        setCurve ([H] (float level) { return H - H * juce::jlimit (0.0f, 1.0f, (level + 60.0f) / 60.0f); },
+                  [this] (int j) { return getInputHistory (j); }, 0.0f);
+        raster.fillBelow (inputFillRows);
+        raster.stroke (4.0f * p, 0.0f, wideRows);
+        raster.stroke (1.1f * p, 0.0f, thinRows);
     }
 
     // b. The threshold line with its tag.
@@ -639,14 +658,10 @@ void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour
 
     if (n >= 3)
     {
-        // c. The gain reduction, hanging from the top edge.
+        // c. The gain reduction, hanging from the top edge; its shadow is the
+        // same curve 2.4 pixels lower.
         const auto depth = [H] (float reduction)
         { return juce::jlimit (0.0f, fullReductionDb, reduction) * grDepthFraction * H / fullReductionDb; };
-        const auto grCurve = curveThrough (depth, [this] (int j) { return getReductionHistory (j); });
-        auto area = grCurve;
-        area.lineTo (W, 0.0f);
-        area.lineTo (W - (float) (n - 1) * W / 479.0f, 0.0f);
-        area.closeSubPath();
 
         const auto d = juce::jmax (26.0f, depth (held));
         auto q = (d - 20.0f) / d;
@@ -654,23 +669,26 @@ void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour
         juce::ColourGradient fill (at (l1, 0.0f), W / 2.0f, 0.0f, at (l2, 0.32f * glow), W / 2.0f, d, false);
         fill.addColour (0.45, at (l1, 0.02f * glow));
         fill.addColour (q, at (l1, 0.12f * glow));
-        g.setGradientFill (fill);
-        g.fillPath (area);
+        fillRows (grFillRows, [&fill, d] (float y)
+                  { return fill.getColourAtPosition (juce::jlimit (0.0, 1.0, (double) (y / d))); });
 
-        g.setColour (at (l2, 0.5f * glow));
-        {
-            auto shadow = grCurve;
-            shadow.applyTransform (juce::AffineTransform::translation (0.0f, 2.4f));
-            stroke (shadow, 2.0f);
-        }
-        g.setColour (at (l1, 0.2f * glow));
-        stroke (grCurve, 5.0f);
-        g.setColour (at (l2, 0.85f * glow));
-        stroke (grCurve, 1.3f);
+        const auto solid = [rows] (std::vector<juce::PixelARGB>& out, juce::Colour colour)
+        { out.assign ((size_t) rows, colour.getPixelARGB()); };
+
+        setCurve (
+            depth, [this] (int j) { return getReductionHistory (j); }, 0.0f);
+        raster.fillAbove (grFillRows);
+        solid (shadowRows, at (l2, 0.5f * glow));
+        raster.stroke (2.0f * p, 2.4f * p, shadowRows);
+        solid (wideRows, at (l1, 0.2f * glow));
+        raster.stroke (5.0f * p, 0.0f, wideRows);
+        solid (thinRows, at (l2, 0.85f * glow));
+        raster.stroke (1.3f * p, 0.0f, thinRows);
     }
 }
 
-void GrDisplay::paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2)
+void GrDisplay::paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2, float p,
+                             juce::Image::BitmapData& frameData, int rowBegin, int rowEnd)
 {
     const auto cx = needleX, cy = needleY, R = radius;
     const auto s = uiScale;
@@ -678,36 +696,71 @@ void GrDisplay::paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2
 
     // a. Backplate: a large radial gradient that never changes between
     // resizes, so it is painted once into an image at the screen's pixel
-    // scale, on whole device pixels, and copied each frame.
+    // scale, on whole device pixels, and blended into the frame each frame,
+    // only inside its disc.
     {
         const juce::Point<float> centre (cx, cy - 0.3f * R);
         const auto r = 1.42f * R;
-        const auto p = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
 
-        if (r > 0.0f && (!backplate.isValid() || backplateScale != p))
+        if (r > 0.0f && (plateSide == 0 || backplateScale != p))
         {
             backplateOrigin = { std::floor ((centre.x - r) * p), std::floor ((centre.y - r) * p) };
             const auto side = juce::jmax (1, (int) std::ceil (2.0f * r * p) + 2);
-            backplate = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+            juce::Image backplate (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
             backplateScale = p;
-            juce::Graphics bg (backplate);
-            const auto middle = centre * p - backplateOrigin;
-            juce::ColourGradient plate (comp::theme::glass.withAlpha ((juce::uint8) 0xed), middle,
-                                        comp::theme::glass.withAlpha ((juce::uint8) 0),
-                                        middle.translated (r * p, 0.0f), true);
-            plate.addColour (0.55, comp::theme::glass.withAlpha ((juce::uint8) 0x4c));
-            bg.setGradientFill (plate);
-            bg.fillEllipse (juce::Rectangle<float> (2.0f * r * p, 2.0f * r * p).withCentre (middle));
+            {
+                juce::Graphics bg (backplate);
+                const auto middle = centre * p - backplateOrigin;
+                juce::ColourGradient plate (comp::theme::glass.withAlpha ((juce::uint8) 0xed), middle,
+                                            comp::theme::glass.withAlpha ((juce::uint8) 0),
+                                            middle.translated (r * p, 0.0f), true);
+                plate.addColour (0.55, comp::theme::glass.withAlpha ((juce::uint8) 0x4c));
+                bg.setGradientFill (plate);
+                bg.fillEllipse (juce::Rectangle<float> (2.0f * r * p, 2.0f * r * p).withCentre (middle));
+            }
+
+            // Kept as two planes laid out like the frame's rows, for the blend.
+            plateSide = side;
+            plateColour.resize ((size_t) (side * side * 3));
+            plateAlpha.resize ((size_t) (side * side * 3));
+            const juce::Image::BitmapData pixels (backplate, juce::Image::BitmapData::readOnly);
+
+            for (int y = 0; y < side; ++y)
+            {
+                for (int x = 0; x < side; ++x)
+                {
+                    const auto& pixel =
+                        *reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y));
+                    auto* colour = plateColour.data() + 3 * (y * side + x);
+                    auto* alpha = plateAlpha.data() + 3 * (y * side + x);
+                    colour[juce::PixelRGB::indexB] = pixel.getBlue();
+                    colour[juce::PixelRGB::indexG] = pixel.getGreen();
+                    colour[juce::PixelRGB::indexR] = pixel.getRed();
+                    alpha[0] = alpha[1] = alpha[2] = pixel.getAlpha();
+                }
+            }
         }
 
-        if (backplate.isValid())
+        if (plateSide > 0)
         {
-            if (backplateScale == 1.0f)
-                g.drawImageAt (backplate, (int) backplateOrigin.x, (int) backplateOrigin.y);
-            else
-                g.drawImageTransformed (
-                    backplate,
-                    juce::AffineTransform::translation (backplateOrigin).scaled (1.0f / backplateScale));
+            const auto left = (int) backplateOrigin.x, top = (int) backplateOrigin.y;
+            const auto middle = centre * p - backplateOrigin;
+            const auto reach = r * p + 1.0f;
+
+            for (int row = juce::jmax (rowBegin, top); row < juce::jmin (rowEnd, top + plateSide); ++row)
+            {
+                const auto dy = (float) (row - top) + 0.5f - middle.y;
+                const auto half = std::sqrt (juce::jmax (0.0f, reach * reach - dy * dy));
+                const auto from = juce::jmax (0, left, left + (int) std::floor (middle.x - half));
+                const auto to = juce::jmin (frameData.width, left + plateSide,
+                                            left + (int) std::ceil (middle.x + half) + 1);
+                const auto offset = (size_t) (3 * ((row - top) * plateSide + (from - left)));
+
+                if (from < to)
+                    pixels::blendPlanesOverRow (frameData.getPixelPointer (from, row),
+                                                plateColour.data() + offset, plateAlpha.data() + offset,
+                                                3 * (to - from));
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/TraceRaster.h"
 #include "norra6/ui/FeelSpec.h"
 #include "norra6/ui/WheelStepper.h"
 
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace compui
 {
@@ -162,8 +164,10 @@ private:
     void setHover (bool shouldHover);
     void rebuildBackground (float pixelScale);
     void paintBackgroundLayers (juce::Graphics& g, float width, float height) const;
-    void paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour l2) const;
-    void paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2);
+    void paintFrame (juce::Graphics& g, float pixelScale, int rowBegin, int rowEnd);
+    void paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour l2, float pixelScale);
+    void paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2, float pixelScale,
+                      juce::Image::BitmapData& frameData, int rowBegin, int rowEnd);
 
     std::array<float, historySize> inputHistory{}, reductionHistory{};
     int writeIndex = 0, count = 0;
@@ -189,7 +193,13 @@ private:
     float grabOffset = 0.0f, virtualY = 0.0f, lastMouseY = 0.0f;
     norra6::ui::WheelStepper wheelStepper;
 
-    juce::Image background, previousBackground, backplate;
+    juce::Image background, previousBackground;
+    std::vector<juce::uint8> plateColour, plateAlpha; // the needle's backplate, laid out like the frame
+    int plateSide = 0;
+    juce::Image frame; // the picture being composed, at the screen's pixel scale (RGB)
+    TraceRaster raster;
+    std::vector<juce::Point<float>> curvePoints;
+    std::vector<juce::PixelARGB> inputFillRows, grFillRows, wideRows, thinRows, shadowRows;
     float backplateScale = 1.0f;
     juce::Point<float> backplateOrigin;
     float backgroundScale = 1.0f;
