@@ -83,11 +83,6 @@ void TraceRaster::setCurve (const juce::Point<float>* points, int count)
 
 float TraceRaster::curveYAt (float x) const noexcept
 {
-    return sampledYAt (x);
-}
-
-float TraceRaster::sampledYAt (float x) const noexcept
-{
     const auto position = x * (float) S - 0.5f;
     const auto i = (int) std::floor (position);
     const auto frac = position - (float) i;
@@ -263,10 +258,8 @@ void TraceRaster::stroke (float width, float yOffset, const std::vector<juce::Pi
 
     // Each sample column's extent: every point of the curve within the radius
     // lends it a chord of the disc around that point (sampled d columns
-    // away), and the window's two ends, which lie a fixed fraction of the way
-    // between two samples, are read from the curve itself so that a steep
-    // part is not missed between samples. One pass per offset keeps the
-    // loops simple enough for the compiler to vectorise.
+    // away). One pass per offset keeps the loop simple enough for the
+    // compiler to vectorise.
     spanTop.assign (samples.size(), std::numeric_limits<float>::max());
     spanBottom.assign (samples.size(), std::numeric_limits<float>::lowest());
     auto* top = spanTop.data();
@@ -285,21 +278,6 @@ void TraceRaster::stroke (float width, float yOffset, const std::vector<juce::Pi
             const auto a = y[s + d] - h, b = y[s + d] + h;
             top[s] = a < top[s] ? a : top[s];
             bottom[s] = b > bottom[s] ? b : bottom[s];
-        }
-    }
-
-    for (const auto position : { -radius * (float) S, radius * (float) S })
-    {
-        const auto whole = (int) std::floor (position);
-        const auto fraction = position - (float) whole;
-        const auto sBegin = juce::jmax (sampleBegin, sampleBegin - whole);
-        const auto sEnd = juce::jmin (sampleEnd, sampleEnd - whole - 1);
-
-        for (int s = sBegin; s < sEnd; ++s)
-        {
-            const auto e = y[s + whole] + fraction * (y[s + whole + 1] - y[s + whole]);
-            top[s] = e < top[s] ? e : top[s];
-            bottom[s] = e > bottom[s] ? e : bottom[s];
         }
     }
 

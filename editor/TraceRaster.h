@@ -23,7 +23,8 @@ namespace compui
     transparent row is skipped), which is how the display's vertical
     gradients and its fade above the knob strip are drawn.
 
-    Coordinates are the image's pixels. Drawing touches only the rows
+    Coordinates are the image's pixels; only the part of the curve over the
+    image's columns is sampled and drawn. Drawing touches only the rows
     [rowBegin, rowEnd) given to the raster, so a repaint of part of the
     display draws only that part.
 */
@@ -50,12 +51,12 @@ public:
     void fillAbove (const std::vector<juce::PixelARGB>& rowColours);
 
     /** Strokes the curve, moved down by yOffset: every point within width / 2
-        of it, so joints are round; the ends are cut square at the curve's
-        first and last x.
+        of it, so joints are round; the ends are cut square to the x axis at
+        the curve's first and last x (the display's curves end at its edges).
     */
     void stroke (float width, float yOffset, const std::vector<juce::PixelARGB>& rowColours);
 
-    /** The curve's height at x (within the curve's x range); for tests. */
+    /** The curve's height at x, read between its samples (NaN outside them). */
     float curveYAt (float x) const noexcept;
 
     bool hasCurve() const noexcept { return !segments.empty(); }
@@ -67,7 +68,6 @@ private:
         juce::Point<float> start, control, end;
     };
 
-    float sampledYAt (float x) const noexcept;
     static void blend (std::uint8_t* pixel, float share, const juce::PixelARGB& colour) noexcept;
     void fillRegion (bool below, const std::vector<juce::PixelARGB>& rowColours);
 
