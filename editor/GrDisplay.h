@@ -26,6 +26,10 @@ namespace compui
     pixel scale or the character's colour change; a colour change on screen
     cross-fades from the old image to the new one.
 
+    Each paint composes the picture in a frame of the display's own and
+    copies it to the screen once; the histories are drawn into the frame's
+    pixels by a TraceRaster.
+
     The editor drives it once per frame: advanceFrame with the processor's
     meter values, then the bypass and threshold state, then a repaint when
     needsRepaint() says the picture moved.
