@@ -21,6 +21,55 @@ bool isWellFormedUtf8 (const char* text, size_t numBytes) noexcept
     return true;
 }
 
+namespace
+{
+// The framework reads a number's exponent into an int, digit by digit, and
+// overflows on more than nine significant digits; a "value" attribute (what
+// the parameter state reads as a number) must not hold such an exponent.
+bool hasReadableExponents (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c != 'e' && c != 'E')
+            continue;
+
+        auto q = p;
+
+        if (*q == '+' || *q == '-')
+            ++q;
+
+        while (*q == '0')
+            ++q;
+
+        int digits = 0;
+
+        while (q.isDigit())
+        {
+            ++q;
+
+            if (++digits > 9)
+                return false;
+        }
+    }
+
+    return true;
+}
+
+bool hasReadableNumbers (const juce::XmlElement& element)
+{
+    if (!hasReadableExponents (element.getStringAttribute ("value")))
+        return false;
+
+    for (const auto* child : element.getChildIterator())
+        if (!hasReadableNumbers (*child))
+            return false;
+
+    return true;
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> readStateChunkXml (const void* data, int sizeInBytes)
 {
     static constexpr juce::uint32 magic = 0x21324356; // "VC2!" in file order
@@ -50,7 +99,12 @@ std::unique_ptr<juce::XmlElement> readStateChunkXml (const void* data, int sizeI
     if (xml.indexOf (declaration + 1, "<?") >= 0)
         return nullptr;
 
-    return juce::parseXML (xml);
+    auto document = juce::parseXML (xml);
+
+    if (document != nullptr && !hasReadableNumbers (*document))
+        return nullptr;
+
+    return document;
 }
 
 } // namespace comp

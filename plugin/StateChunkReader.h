@@ -15,8 +15,11 @@ namespace comp
     both: text that is not well-formed UTF-8 (the parser reads past the end of
     its string) and a processing instruction anywhere after the leading XML
     declaration (the parser loops for ever on one that follows text inside an
-    element). Neither ever occurs in a chunk this plug-in writes, so refusing
-    them refuses only damaged or hostile data.
+    element). It also refuses a document whose "value" attributes (read as
+    numbers when the parameters are restored) hold an exponent of more than
+    nine significant digits, on which the framework's number reader overflows.
+    None of these ever occurs in a chunk this plug-in writes, so refusing them
+    refuses only damaged or hostile data.
 
     Returns nullptr for anything that is not such a chunk.
 */

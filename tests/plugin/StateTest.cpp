@@ -163,6 +163,13 @@ TEST (StateChunk, MalformedTruncatedOrForeignChunksChangeNothing)
           chunkFromBytes ("<PARAMETERS>a<?x y?>#<PARAM id=\"knee\" value=\"1\"/></PARAMETERS>") },
         { "instruction without a declaration",
           chunkFromBytes ("<?pi?><PARAMETERS><PARAM id=\"knee\" value=\"1\"/></PARAMETERS>") },
+        // A value whose exponent overflows the framework's number reader.
+        { "ten-digit exponent",
+          chunkFromBytes (
+              "<PARAMETERS stateVersion=\"2\"><PARAM id=\"knee\" value=\"2e1234567890\"/></PARAMETERS>") },
+        { "ten-digit negative exponent after zeros",
+          chunkFromBytes ("<PARAMETERS stateVersion=\"2\"><PARAM id=\"knee\" "
+                          "value=\"2.5E-0001234567890\"/></PARAMETERS>") },
     };
 
     for (const auto& [what, chunk] : cases)
@@ -183,6 +190,32 @@ TEST (StateChunk, MalformedTruncatedOrForeignChunksChangeNothing)
     CompressorAudioProcessor processor;
     processor.setStateInformation (nullptr, 100);
     EXPECT_EQ (processor.shownPreset.restoreCount.load(), 0);
+}
+
+// Numbers this plug-in could write, exponents included, still restore; only an
+// exponent of more than nine significant digits is refused.
+TEST (StateChunk, ValuesWithExponentsRestore)
+{
+    const std::pair<const char*, float> cases[] = {
+        { "1.3e1", 13.0f },
+        { "130E-1", 13.0f },
+        { "13e+000000000000", 13.0f },      // zeros only: no significant digit
+        { "1.3e000000001", 13.0f },         // one significant digit after zeros
+        { "1300000000e-000000008", 13.0f }, // eight
+        { "13e-100000000", 0.0f },          // nine: far below the range
+    };
+
+    for (const auto& [text, expected] : cases)
+    {
+        CompressorAudioProcessor processor;
+        const auto chunk =
+            chunkFromBytes ((juce::String ("<PARAMETERS stateVersion=\"2\"><PARAM id=\"knee\" value=\"") +
+                             text + "\"/></PARAMETERS>")
+                                .toRawUTF8());
+        processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+        EXPECT_EQ (processor.shownPreset.restoreCount.load(), 1) << text;
+        EXPECT_FLOAT_EQ (raw (processor, "knee"), expected) << text;
+    }
 }
 
 TEST (StateChunk, OlderStatesRestoreWithTheLegacyTubeMakeup)
