@@ -59,8 +59,6 @@ public:
     /** The curve's height at x, read between its samples (NaN outside them). */
     float curveYAt (float x) const noexcept;
 
-    bool hasCurve() const noexcept { return !segments.empty(); }
-
 private:
     struct Segment
     {

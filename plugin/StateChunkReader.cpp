@@ -8,19 +8,6 @@
 namespace comp
 {
 
-bool isWellFormedUtf8 (const char* text, size_t numBytes) noexcept
-{
-    const std::string_view view (text, numBytes);
-    size_t pos = 0;
-    char32_t codePoint = 0;
-
-    while (pos < view.size())
-        if (!halvex::presets::detail::decodeUtf8 (view, pos, codePoint))
-            return false;
-
-    return true;
-}
-
 namespace
 {
 // The framework reads a number's exponent into an int, digit by digit, and
@@ -89,7 +76,7 @@ std::unique_ptr<juce::XmlElement> readStateChunkXml (const void* data, int sizeI
     const auto* end = static_cast<const char*> (std::memchr (text, 0, available));
     const auto length = end != nullptr ? static_cast<size_t> (end - text) : available;
 
-    if (length == 0 || !isWellFormedUtf8 (text, length))
+    if (length == 0 || !halvex::presets::isWellFormedUtf8 (std::string_view (text, length)))
         return nullptr;
 
     const juce::String xml = juce::String::fromUTF8 (text, static_cast<int> (length));

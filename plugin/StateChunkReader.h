@@ -25,8 +25,4 @@ namespace comp
 */
 std::unique_ptr<juce::XmlElement> readStateChunkXml (const void* data, int sizeInBytes);
 
-/** True when the bytes are well-formed UTF-8: no stray continuation bytes,
-    no truncated, overlong or surrogate sequences, nothing above U+10FFFF. */
-bool isWellFormedUtf8 (const char* text, size_t numBytes) noexcept;
-
 } // namespace comp

@@ -135,6 +135,17 @@ bool isFiniteBits (std::uint32_t bits) noexcept
 }
 } // namespace
 
+bool isWellFormedUtf8 (std::string_view text) noexcept
+{
+    char32_t codePoint = 0;
+
+    for (size_t pos = 0; pos < text.size();)
+        if (!detail::decodeUtf8 (text, pos, codePoint))
+            return false;
+
+    return true;
+}
+
 //==============================================================================
 namespace detail
 {

@@ -95,6 +95,12 @@ Result readPreset (std::string_view content, std::string_view expectedProduct, P
 */
 Result readPresetHeader (std::string_view prefix, PresetHeader& header);
 
+/** True when the bytes are well-formed UTF-8 (see detail::decodeUtf8): no stray
+    continuation bytes, no truncated, overlong or surrogate sequences, nothing
+    above U+10FFFF. The state chunk and the update check read outside text
+    through it too. */
+bool isWellFormedUtf8 (std::string_view text) noexcept;
+
 namespace detail
 {
 /** Decodes one well-formed UTF-8 sequence at `pos`.

@@ -2,6 +2,8 @@
 
 #include "updates/VersionCompare.h"
 
+#include "presets/PresetFormat.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -9,55 +11,6 @@ namespace halvex::updates
 {
 namespace
 {
-// Well-formed UTF-8 as Unicode defines it: each character in its shortest form,
-// no surrogates, nothing above U+10FFFF.
-bool isWellFormedUtf8 (const std::uint8_t* p, size_t n)
-{
-    for (size_t i = 0; i < n;)
-    {
-        const auto lead = p[i];
-
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        // Length and the range of the second byte, which rules out overlong
-        // forms, surrogates and code points past U+10FFFF.
-        size_t length = 0;
-        std::uint8_t low = 0x80, high = 0xbf;
-
-        if (lead >= 0xc2 && lead <= 0xdf)
-            length = 2;
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            length = 3;
-            low = lead == 0xe0 ? 0xa0 : 0x80;
-            high = lead == 0xed ? 0x9f : 0xbf;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            length = 4;
-            low = lead == 0xf0 ? 0x90 : 0x80;
-            high = lead == 0xf4 ? 0x8f : 0xbf;
-        }
-        else
-            return false;
-
-        if (n - i < length || p[i + 1] < low || p[i + 1] > high)
-            return false;
-
-        for (size_t k = 2; k < length; ++k)
-            if ((p[i + k] & 0xc0) != 0x80)
-                return false;
-
-        i += length;
-    }
-
-    return true;
-}
-
 // True when the framework's JSON parser can be given the body without harm: it
 // recurses once per level of nesting, it gathers the digits of a number in a
 // 64-bit integer and those of an exponent in a 32-bit one, and longer runs of
@@ -155,7 +108,7 @@ juce::String bodyText (const void* data, size_t numBytes)
     // of a body that holds nothing but a byte order mark.
     const auto* text = reinterpret_cast<const char*> (bytes + skip);
 
-    if (isWellFormedUtf8 (bytes + skip, numBytes - skip))
+    if (halvex::presets::isWellFormedUtf8 (std::string_view (text, numBytes - skip)))
         return juce::String::fromUTF8 (text, (int) (numBytes - skip));
 
     juce::String latin;

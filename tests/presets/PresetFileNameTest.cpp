@@ -9,22 +9,6 @@
 
 using namespace halvex::presets;
 
-namespace
-{
-bool isWellFormedUtf8 (std::string_view text)
-{
-    for (size_t pos = 0; pos < text.size();)
-    {
-        char32_t c;
-
-        if (!detail::decodeUtf8 (text, pos, c))
-            return false;
-    }
-
-    return true;
-}
-} // namespace
-
 TEST (PresetFileName, MapsNamesToPortableStems)
 {
     struct Case
