@@ -176,28 +176,7 @@ void TraceRaster::fillRegion (bool below, const std::vector<juce::PixelARGB>& ro
     }
 
     // Row by row: the rows every sample covers, in runs of neighbouring
-    // columns, one colour per row. Columns are taken in blocks, so that a row
-    // only looks at single columns where the edge of the shape crosses a block.
-    constexpr int block = 16;
-    blocks.clear();
-
-    for (int first = firstColumn; first < endColumn; first += block)
-    {
-        constexpr auto most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::lowest();
-        Block b{ first, juce::jmin (endColumn, first + block), least, most, most, least };
-
-        for (int c = b.first; c < b.end; ++c)
-        {
-            const auto [begin, end] = fullRows[(size_t) c];
-            b.allFrom = juce::jmax (b.allFrom, begin);
-            b.anyFrom = juce::jmin (b.anyFrom, begin);
-            b.allTo = juce::jmin (b.allTo, end);
-            b.anyTo = juce::jmax (b.anyTo, end);
-        }
-
-        blocks.push_back (b);
-    }
-
+    // columns, one colour per row.
     for (int row = rowBegin; row < rows; ++row)
     {
         const auto& colour = rowColours[(size_t) row];
@@ -206,44 +185,25 @@ void TraceRaster::fillRegion (bool below, const std::vector<juce::PixelARGB>& ro
             continue;
 
         auto* line = target->getLinePointer (row);
-        int runStart = -1;
+        const auto inside = [this, row] (int c)
+        { return row >= fullRows[(size_t) c].first && row < fullRows[(size_t) c].second; };
 
-        const auto extend = [&runStart] (int c)
+        for (int column = firstColumn; column < endColumn;)
         {
-            if (runStart < 0)
-                runStart = c;
-        };
-        const auto flush = [&] (int c)
-        {
-            if (runStart >= 0)
-                pixels::blendColourOverRow (line, runStart, c, colour);
+            if (!inside (column))
+            {
+                ++column;
+                continue;
+            }
 
-            runStart = -1;
-        };
+            auto end = column + 1;
 
-        for (const auto& b : blocks)
-        {
-            if (row >= b.allFrom && row < b.allTo)
-            {
-                extend (b.first);
-            }
-            else if (row < b.anyFrom || row >= b.anyTo)
-            {
-                flush (b.first);
-            }
-            else
-            {
-                for (int c = b.first; c < b.end; ++c)
-                {
-                    if (row >= fullRows[(size_t) c].first && row < fullRows[(size_t) c].second)
-                        extend (c);
-                    else
-                        flush (c);
-                }
-            }
+            while (end < endColumn && inside (end))
+                ++end;
+
+            pixels::blendColourOverRow (line, column, end, colour);
+            column = end;
         }
-
-        flush (endColumn);
     }
 }
 

@@ -78,14 +78,5 @@ private:
 
     std::vector<float> spanTop, spanBottom;    // per sample column, a stroke's extent
     std::vector<std::pair<int, int>> fullRows; // per column, the rows a fill covers at every sample
-
-    struct Block
-    {
-        int first, end;       // columns
-        int allFrom, anyFrom; // rows from which all / any of its columns are covered
-        int allTo, anyTo;     // rows up to which all / any of them are covered
-    };
-
-    std::vector<Block> blocks;
 };
 } // namespace compui
