@@ -244,14 +244,7 @@ TEST (UpdateSchedule, OptingOutSendsNoRequest)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        freshConfigHome();
-        storeValues ({ { "updates.Qb2x.latest", "1.3.0" }, { "updates.Qb2x.checkedAt", "0" } });
-
-        if (c.setting != nullptr)
-            storeValues ({ { "checkForUpdates", c.setting } });
-
-        if (c.environment != nullptr)
-            ::setenv (Checker::optOutVariable, c.environment, 1);
+        prepareOptOut (c.environment, c.setting);
 
         LoopbackHttpServer server (http::answer (200, announce131));
 

@@ -61,6 +61,18 @@ void storeValues (std::initializer_list<std::pair<juce::String, juce::String>> v
         settings.setAndSave (key, value);
 }
 
+void prepareOptOut (const char* environment, const char* setting)
+{
+    freshConfigHome();
+    storeValues ({ { "updates.Qb2x.latest", "1.3.0" }, { "updates.Qb2x.checkedAt", "0" } });
+
+    if (setting != nullptr)
+        storeValues ({ { "checkForUpdates", setting } });
+
+    if (environment != nullptr)
+        ::setenv (halvex::updates::Checker::optOutVariable, environment, 1);
+}
+
 CheckerSession::CheckerSession (const testsupport::LoopbackHttpServer& server,
                                 halvex::updates::Checker::Timeouts timeouts)
 {

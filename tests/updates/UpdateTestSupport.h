@@ -35,6 +35,13 @@ juce::String storedValue (const juce::String& key);
 */
 void storeValues (std::initializer_list<std::pair<juce::String, juce::String>> values);
 
+/** A fresh configuration home where version 1.3.0 was announced and nothing
+    has been asked since, with the opt-out variable and the "checkForUpdates"
+    setting as given (nullptr: unset, absent). The test unsets the variable
+    when it is done.
+*/
+void prepareOptOut (const char* environment, const char* setting);
+
 using testsupport::pump;
 using testsupport::pumpUntil;
 
