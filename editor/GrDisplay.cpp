@@ -530,7 +530,7 @@ void GrDisplay::paintFrame (juce::Graphics& g, float p, int rowBegin, int rowEnd
     {
         juce::Image::BitmapData frameData (frame, juce::Image::BitmapData::readWrite);
         raster.setTarget (frameData, rowBegin, rowEnd);
-        paintHistories (g, l1, l2, p);
+        paintHistories (g, l1, l2, p, rowBegin, rowEnd);
         paintNeedle (g, l1, l2, p, frameData, rowBegin, rowEnd);
     }
 
@@ -567,7 +567,8 @@ void GrDisplay::paintFrame (juce::Graphics& g, float p, int rowBegin, int rowEnd
         juce::Justification::centred, false);
 }
 
-void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour l2, float p)
+void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour l2, float p, int rowBegin,
+                                int rowEnd)
 {
     const auto W = (float) getWidth();
     const auto H = (float) getHeight();
@@ -589,12 +590,12 @@ void GrDisplay::paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour
     };
 
     // One colour per frame row, from a function of the row's middle in display
-    // coordinates.
-    const auto fillRows = [rows, p] (std::vector<juce::PixelARGB>& out, auto colourAt)
+    // coordinates; only the rows being composed are worked out.
+    const auto fillRows = [rows, p, rowBegin, rowEnd] (std::vector<juce::PixelARGB>& out, auto colourAt)
     {
         out.resize ((size_t) rows);
 
-        for (int row = 0; row < rows; ++row)
+        for (int row = rowBegin; row < rowEnd; ++row)
             out[(size_t) row] = colourAt (((float) row + 0.5f) / p).getPixelARGB();
     };
 

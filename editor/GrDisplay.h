@@ -169,7 +169,8 @@ private:
     void rebuildBackground (float pixelScale);
     void paintBackgroundLayers (juce::Graphics& g, float width, float height) const;
     void paintFrame (juce::Graphics& g, float pixelScale, int rowBegin, int rowEnd);
-    void paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour l2, float pixelScale);
+    void paintHistories (juce::Graphics& g, juce::Colour l1, juce::Colour l2, float pixelScale, int rowBegin,
+                         int rowEnd);
     void paintNeedle (juce::Graphics& g, juce::Colour l1, juce::Colour l2, float pixelScale,
                       juce::Image::BitmapData& frameData, int rowBegin, int rowEnd);
 
